@@ -72,6 +72,24 @@ TEST(DistanceField, SignFollowsTheNonzeroWindingOfTheCurves) {
     EXPECT_EQ(WindingNumber(circle, {32, 53}), 0);
     EXPECT_NE(WindingNumber(circle, {32, 12.01}), 0);
     EXPECT_EQ(WindingNumber(circle, {60, 32}), 0);
+    // A cubic contour: a circle of four arcs.
+    OutlineBuilder c;
+    const double k = 0.5522847498 * 10.0;
+    c.MoveTo({10, 0});
+    c.CubicTo({10, k}, {k, 10}, {0, 10});
+    c.CubicTo({-k, 10}, {-10, k}, {-10, 0});
+    c.CubicTo({-10, -k}, {-k, -10}, {0, -10});
+    c.CubicTo({k, -10}, {10, -k}, {10, 0});
+    const Outline cubicCircle = c.Finish();
+    EXPECT_NE(WindingNumber(cubicCircle, {0, 0}), 0);
+    EXPECT_NE(WindingNumber(cubicCircle, {6.9, 6.9}), 0);
+    EXPECT_EQ(WindingNumber(cubicCircle, {7.2, 7.2}), 0);
+    EXPECT_EQ(WindingNumber(cubicCircle, {0, 10.01}), 0);
+    EXPECT_NEAR(SignedDistance(cubicCircle, {0, 0}), 10.0, 1e-9);
+    EXPECT_NEAR(SignedDistance(cubicCircle, {8, 6}), 0.0, 3e-3);  // the arcs are not exact
+    const Bounds box = OutlineBounds(cubicCircle);
+    EXPECT_NEAR(box.min.x, -10.0, 1e-12);
+    EXPECT_NEAR(box.max.y, 10.0, 1e-12);
 }
 
 TEST(DistanceField, EncodingMapsTheSpreadOntoTheByteRange) {

@@ -54,9 +54,18 @@ const DistanceCase kCases[] = {
     {"sharp cusp-like curve", Segment::Quadratic({0, 0}, {10, 0.5}, {0, 1}), {6, 0.5}},
     {"line, interior", Segment::Line({0, 0}, {4, 0}), {1, 2}},
     {"line, past an end", Segment::Line({0, 0}, {4, 0}), {7, 4}},
+    {"cubic S-bend, between its two bends",
+     Segment::Cubic({0, 0}, {4, 8}, {6, -8}, {10, 0}),
+     {5, 0.5}},
+    {"cubic S-bend, far out", Segment::Cubic({0, 0}, {4, 8}, {6, -8}, {10, 0}), {-4, 9}},
+    {"cubic loop, inside the loop", Segment::Cubic({0, 0}, {10, 10}, {0, 10}, {10, 0}), {5, 6}},
+    {"cubic loop, near the crossing", Segment::Cubic({0, 0}, {10, 10}, {0, 10}, {10, 0}), {5, 3.5}},
+    {"cubic with a cusp", Segment::Cubic({0, 0}, {10, 5}, {0, 5}, {10, 0}), {5, 4}},
+    {"cubic, controls on the ends", Segment::Cubic({0, 0}, {0, 0}, {6, 6}, {6, 6}), {0, 6}},
+    {"cubic arch, beyond the end", Segment::Cubic({0, 0}, {0, 5}, {10, 5}, {10, 0}), {12, -3}},
 };
 
-TEST(SegmentDistance, MatchesDenseSamplingOnLinesAndQuadratics) {
+TEST(SegmentDistance, MatchesDenseSamplingOnEveryKindOfSegment) {
     for (const DistanceCase& c : kCases) {
         const ClosestPoint found = ClosestPointOnSegment(c.segment, c.point);
         EXPECT_NEAR(found.distance, BruteForceDistance(c.segment, c.point), 1e-9) << c.what;

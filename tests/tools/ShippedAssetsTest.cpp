@@ -138,11 +138,9 @@ TEST(ShippedAssets, OutlineSvgHoldsTheImageCurvesInTexelCoordinates) {
         for (size_t s = 0; s < outline.contours[c].size(); ++s) {
             const Segment& a = parsed.contours[c][s];
             const Segment& b = outline.contours[c][s];
-            EXPECT_EQ(a.quadratic, b.quadratic);
-            EXPECT_LT(Length(a.from - b.from), 1e-6);
-            EXPECT_LT(Length(a.to - b.to), 1e-6);
-            if (b.quadratic) {
-                EXPECT_LT(Length(a.control - b.control), 1e-6);
+            EXPECT_EQ(a.kind, b.kind);
+            for (int k = 0; k < b.PointCount(); ++k) {
+                EXPECT_LT(Length(a.Point(k) - b.Point(k)), 1e-6);
             }
         }
     }

@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-int QuadraticSubdivisions(const Segment& quadratic, double tolerance) {
-    // The second derivative of a quadratic is the constant 2 (from - 2 control + to), so a
-    // chord over a parameter step h departs from the curve by at most |from - 2 control + to|
-    // h² / 4.
-    const double bend = Length(quadratic.from - quadratic.control * 2.0 + quadratic.to);
-    const double steps = std::ceil(std::sqrt(bend / (4.0 * tolerance)));
+int CurveSubdivisions(const Segment& curve, double tolerance) {
+    // A chord over a parameter step h departs from the curve by at most h² M / 8, M being the
+    // largest length of the second derivative. That is the constant 2 (from - 2 c1 + to) for a
+    // quadratic; for a cubic it runs linearly between 6 (from - 2 c1 + c2) and
+    // 6 (c1 - 2 c2 + to).
+    double largest = 0.0;
+    if (curve.kind == SegmentKind::kQuadratic) {
+        largest = 2.0 * Length(curve.from - curve.c1 * 2.0 + curve.to);
+    } else if (curve.kind == SegmentKind::kCubic) {
+        largest = 6.0 * std::max(Length(curve.from - curve.c1 * 2.0 + curve.c2),
+                                 Length(curve.c1 - curve.c2 * 2.0 + curve.to));
+    }
+    const double steps = std::ceil(std::sqrt(largest / (8.0 * tolerance)));
     return static_cast<int>(std::clamp(steps, 1.0, 1.0e6));
 }
 
@@ -16,11 +23,11 @@ std::vector<Edge> FlattenOutline(const Outline& outline, double tolerance) {
     std::vector<Edge> edges;
     for (const Contour& contour : outline.contours) {
         for (const Segment& s : contour) {
-            if (!s.quadratic) {
+            if (s.IsLine()) {
                 edges.push_back({s.from, s.to});
                 continue;
             }
-            const int n = QuadraticSubdivisions(s, tolerance);
+            const int n = CurveSubdivisions(s, tolerance);
             Vec2 previous = s.from;
             for (int k = 1; k <= n; ++k) {
                 // The last point is the end point itself, so consecutive segments join exactly.

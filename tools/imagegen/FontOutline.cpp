@@ -48,7 +48,6 @@ bool DecodeUtf8(const std::string& text, std::vector<uint32_t>* codePoints) {
 struct DecomposeTarget {
     OutlineBuilder* builder;
     double penX;
-    bool sawCubic;
 };
 
 Vec2 At(const FT_Vector* v, const DecomposeTarget* t) {
@@ -73,9 +72,10 @@ int OnConic(const FT_Vector* control, const FT_Vector* to, void* user) {
     return 0;
 }
 
-int OnCubic(const FT_Vector*, const FT_Vector*, const FT_Vector*, void* user) {
-    static_cast<DecomposeTarget*>(user)->sawCubic = true;
-    return 1;  // stops the decomposition
+int OnCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto* t = static_cast<DecomposeTarget*>(user);
+    t->builder->CubicTo(At(c1, t), At(c2, t), At(to, t));
+    return 0;
 }
 
 std::string HexCodePoint(uint32_t cp) {
@@ -138,15 +138,8 @@ bool LoadTextOutline(const TextOutlineRequest& request, TextOutline* result, std
             ok = false;
             break;
         }
-        DecomposeTarget target{&builder, penX, false};
-        const FT_Error decomposed = FT_Outline_Decompose(&face->glyph->outline, &funcs, &target);
-        if (target.sawCubic) {
-            *error =
-                "font " + request.fontPath + " has cubic curves; only TrueType outlines are read";
-            ok = false;
-            break;
-        }
-        if (decomposed != 0) {
+        DecomposeTarget target{&builder, penX};
+        if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &target) != 0) {
             *error = "cannot read the outline of " + HexCodePoint(codePoints[k]);
             ok = false;
             break;

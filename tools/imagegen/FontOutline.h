@@ -18,6 +18,6 @@ struct TextOutline {
 
 // Lays the glyphs of `text` out on one baseline with their advances and the font's kerning
 // (when it has a kerning table) and collects their unhinted outlines. Fails with a message in
-// *error when the font cannot be opened, a character has no glyph, the text is not valid
-// UTF-8, or the font holds cubic curves (only TrueType's lines and quadratics are taken).
+// *error when the font cannot be opened, a character has no glyph or the text is not valid
+// UTF-8. TrueType fonts give lines and quadratics, CFF fonts lines and cubics.
 bool LoadTextOutline(const TextOutlineRequest& request, TextOutline* result, std::string* error);

@@ -1,24 +1,43 @@
-// A filled shape described by closed contours of straight and quadratic Bézier segments.
+// A filled shape described by closed contours of straight, quadratic and cubic Bézier segments.
 #pragma once
 
 #include <vector>
 
 #include "tools/imagegen/Vec2.h"
 
-// One piece of a contour: a straight line from `from` to `to`, or the quadratic Bézier curve
-// (1-t)² from + 2t(1-t) control + t² to. For a line, `control` is the midpoint and unused.
+enum class SegmentKind { kLine, kQuadratic, kCubic };
+
+// One piece of a contour from `from` to `to`: a straight line, the quadratic Bézier curve with
+// control point c1, or the cubic Bézier curve with control points c1 and c2. Control points a
+// segment does not use are unused.
 struct Segment {
+    SegmentKind kind = SegmentKind::kLine;
     Vec2 from;
-    Vec2 control;
+    Vec2 c1;
+    Vec2 c2;
     Vec2 to;
-    bool quadratic = false;
 
-    static Segment Line(Vec2 a, Vec2 b) { return {a, Lerp(a, b, 0.5), b, false}; }
-    static Segment Quadratic(Vec2 a, Vec2 c, Vec2 b) { return {a, c, b, true}; }
+    static Segment Line(Vec2 a, Vec2 b) { return {SegmentKind::kLine, a, a, b, b}; }
+    static Segment Quadratic(Vec2 a, Vec2 c, Vec2 b) {
+        return {SegmentKind::kQuadratic, a, c, c, b};
+    }
+    static Segment Cubic(Vec2 a, Vec2 c1, Vec2 c2, Vec2 b) {
+        return {SegmentKind::kCubic, a, c1, c2, b};
+    }
 
+    bool IsLine() const { return kind == SegmentKind::kLine; }
     Vec2 PointAt(double t) const;
-    // Derivative with respect to t.
+    // First derivative with respect to t.
     Vec2 TangentAt(double t) const;
+    // Second derivative with respect to t.
+    Vec2 SecondDerivativeAt(double t) const;
+    // The direction in which the segment leaves `from` and arrives at `to` (not normalised),
+    // taken from the next distinct control point where the derivative vanishes at an end.
+    Vec2 StartDirection() const;
+    Vec2 EndDirection() const;
+    // The segment's defining points in order: 2 for a line, 3 or 4 for curves.
+    int PointCount() const;
+    Vec2 Point(int k) const;
 };
 
 // A closed loop: each segment starts where the one before it ends, and the last ends where the
@@ -48,6 +67,7 @@ public:
     void MoveTo(Vec2 p);
     void LineTo(Vec2 p);
     void QuadTo(Vec2 control, Vec2 p);
+    void CubicTo(Vec2 c1, Vec2 c2, Vec2 p);
     void Close();
     // Closes any open contour and hands over the outline built so far.
     Outline Finish();
@@ -59,6 +79,10 @@ private:
     Vec2 m_pen;
     bool m_open = false;
 };
+
+// Parameters inside (0, 1) at which coordinate `axis` (&Vec2::x or &Vec2::y) of the segment
+// has an extremum, in no particular order; returns how many (at most 2).
+int CoordinateExtrema(const Segment& s, double Vec2::*axis, double t[2]);
 
 // The exact extent of the curves (not of their control points).
 Bounds OutlineBounds(const Outline& outline);

@@ -34,6 +34,33 @@ ClosestPoint ClosestOnLine(Vec2 a, Vec2 b, Vec2 p) {
     return {Length(Lerp(a, b, t) - p), t};
 }
 
+// The squared distance along a cubic is a polynomial of degree 6 with at most three minima;
+// Newton's method on its derivative, started from evenly spaced parameters and kept inside
+// [0, 1], finds each of them, and the ends are compared as well.
+ClosestPoint ClosestOnCubic(const Segment& s, Vec2 p) {
+    constexpr int kStarts = 12;
+    constexpr int kSteps = 24;
+    ClosestPoint best{Length(s.from - p), 0.0};
+    const double atEnd = Length(s.to - p);
+    if (atEnd < best.distance) best = {atEnd, 1.0};
+    for (int k = 0; k <= kStarts; ++k) {
+        double t = static_cast<double>(k) / kStarts;
+        for (int step = 0; step < kSteps; ++step) {
+            const Vec2 offset = s.PointAt(t) - p;
+            const Vec2 d1 = s.TangentAt(t);
+            const double f = Dot(offset, d1);
+            const double df = Dot(d1, d1) + Dot(offset, s.SecondDerivativeAt(t));
+            if (df <= 0.0) break;  // not heading for a minimum from here
+            const double next = std::clamp(t - f / df, 0.0, 1.0);
+            if (next == t) break;
+            t = next;
+        }
+        const double distance = Length(s.PointAt(t) - p);
+        if (distance < best.distance) best = {distance, t};
+    }
+    return best;
+}
+
 }  // namespace
 
 int SolveCubic(double a, double b, double c, double d, double roots[3]) {
@@ -62,12 +89,13 @@ int SolveCubic(double a, double b, double c, double d, double roots[3]) {
 }
 
 ClosestPoint ClosestPointOnSegment(const Segment& segment, Vec2 p) {
-    if (!segment.quadratic) return ClosestOnLine(segment.from, segment.to, p);
+    if (segment.kind == SegmentKind::kLine) return ClosestOnLine(segment.from, segment.to, p);
+    if (segment.kind == SegmentKind::kCubic) return ClosestOnCubic(segment, p);
 
     // B(t) - p = m + 2 t u + t² v, with B'(t) / 2 = u + t v.
     const Vec2 m = segment.from - p;
-    const Vec2 u = segment.control - segment.from;
-    const Vec2 v = segment.from - segment.control * 2.0 + segment.to;
+    const Vec2 u = segment.c1 - segment.from;
+    const Vec2 v = segment.from - segment.c1 * 2.0 + segment.to;
     const double a = Dot(v, v);
     const double b = 3.0 * Dot(u, v);
     const double c = 2.0 * Dot(u, u) + Dot(m, v);

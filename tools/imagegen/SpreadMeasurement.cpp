@@ -12,9 +12,8 @@ std::vector<Vec2> OutlineSamples(const Outline& outline, double step) {
     for (const Contour& contour : outline.contours) {
         for (const Segment& s : contour) {
             // The control polygon is at least as long as the curve.
-            const double length = s.quadratic
-                                      ? Length(s.control - s.from) + Length(s.to - s.control)
-                                      : Length(s.to - s.from);
+            double length = 0.0;
+            for (int k = 1; k < s.PointCount(); ++k) length += Length(s.Point(k) - s.Point(k - 1));
             const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
             for (int k = 0; k < n; ++k) samples.push_back(s.PointAt(static_cast<double>(k) / n));
         }

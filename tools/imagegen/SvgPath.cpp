@@ -31,11 +31,17 @@ std::string SvgPathData(const Outline& outline) {
         for (size_t k = 0; k < contour.size(); ++k) {
             const Segment& s = contour[k];
             // The closing line back to the start is what Z draws.
-            if (!s.quadratic && k + 1 == contour.size()) break;
-            if (s.quadratic) {
-                d += " Q" + Point(s.control) + " " + Point(s.to);
-            } else {
-                d += " L" + Point(s.to);
+            if (s.IsLine() && k + 1 == contour.size()) break;
+            switch (s.kind) {
+                case SegmentKind::kLine:
+                    d += " L" + Point(s.to);
+                    break;
+                case SegmentKind::kQuadratic:
+                    d += " Q" + Point(s.c1) + " " + Point(s.to);
+                    break;
+                case SegmentKind::kCubic:
+                    d += " C" + Point(s.c1) + " " + Point(s.c2) + " " + Point(s.to);
+                    break;
             }
         }
         d += " Z";

@@ -5,7 +5,7 @@
 
 #include "tools/imagegen/Outline.h"
 
-// Path data: M, L, Q and Z commands, one contour per line, coordinates with at most six
+// Path data: M, L, Q, C and Z commands, one contour per line, coordinates with at most six
 // decimals.
 std::string SvgPathData(const Outline& outline);
 

@@ -27,10 +27,10 @@ ViewFeatures FeaturesInWindow(const Outline& outline, const ViewWindow& window) 
             const Segment& s = contour[k];
             const Segment& next = contour[(k + 1) % contour.size()];
             if (window.Contains(s.to) &&
-                TurnDegrees(s.TangentAt(1.0), next.TangentAt(0.0)) > kCornerDegrees) {
+                TurnDegrees(s.EndDirection(), next.StartDirection()) > kCornerDegrees) {
                 ++features.corners;
             }
-            if (!s.quadratic) continue;
+            if (s.IsLine()) continue;
             // The range of directions the curve takes while it is inside the window.
             constexpr int kSteps = 256;
             bool inside = false;

@@ -18,7 +18,7 @@ ViewWindow PanelWindow(int width, int height, double scale, Vec2 fixedTexel, Vec
 
 struct ViewFeatures {
     int corners = 0;                // joints where the outline turns by more than kCornerDegrees
-    int curvedEdges = 0;            // quadratics whose direction turns by more than kCurveDegrees
+    int curvedEdges = 0;            // curves whose direction turns by more than kCurveDegrees
                                     // inside the window
     double largestCurveTurn = 0.0;  // degrees
 };

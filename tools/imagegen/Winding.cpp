@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -43,25 +44,27 @@ int WindingNumber(const Outline& outline, Vec2 p) {
     int winding = 0;
     for (const Contour& contour : outline.contours) {
         for (const Segment& s : contour) {
-            if (!s.quadratic) {
+            if (s.IsLine()) {
                 winding += LineCrossing(s.from, s.to, p);
                 continue;
             }
             // The curve lies within the hull of its control points: a ray that misses the hull
             // crosses nothing to the right of p.
-            const double yMin = std::min({s.from.y, s.control.y, s.to.y});
-            const double yMax = std::max({s.from.y, s.control.y, s.to.y});
-            const double xMax = std::max({s.from.x, s.control.x, s.to.x});
+            double yMin = s.from.y, yMax = s.from.y, xMax = s.from.x;
+            for (int k = 1; k < s.PointCount(); ++k) {
+                const Vec2 q = s.Point(k);
+                yMin = std::min(yMin, q.y);
+                yMax = std::max(yMax, q.y);
+                xMax = std::max(xMax, q.x);
+            }
             if (p.y < yMin || p.y > yMax || p.x >= xMax) continue;
-            // Split at the extremum of y so that each piece is monotone in y.
-            const double denominator = s.from.y - 2.0 * s.control.y + s.to.y;
-            double split = -1.0;
-            if (denominator != 0.0) split = (s.from.y - s.control.y) / denominator;
-            if (split > 0.0 && split < 1.0) {
-                winding += MonotoneCrossing(s, 0.0, split, p);
-                winding += MonotoneCrossing(s, split, 1.0, p);
-            } else {
-                winding += MonotoneCrossing(s, 0.0, 1.0, p);
+            // Split at the extrema of y so that each piece is monotone in y.
+            double splits[4] = {0.0, 1.0, 1.0, 1.0};
+            const int extrema = CoordinateExtrema(s, &Vec2::y, splits + 1);
+            if (extrema == 2 && splits[1] > splits[2]) std::swap(splits[1], splits[2]);
+            splits[extrema + 1] = 1.0;
+            for (int k = 0; k <= extrema; ++k) {
+                winding += MonotoneCrossing(s, splits[k], splits[k + 1], p);
             }
         }
     }
