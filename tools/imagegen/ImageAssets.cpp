@@ -18,19 +18,36 @@ uint8_t ToByte(double unit) {
 
 }  // namespace
 
-ImageChannels ComputeImageChannels(const Outline& outline) {
+ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& options) {
     ImageChannels channels;
     channels.coverage =
         RasterizeCoverage(FlattenOutline(outline, kFlattenTolerance), kImageWidth, kImageHeight);
-    channels.distance = SignedDistanceField(outline, kImageWidth, kImageHeight);
+    const std::vector<double> trueDistance =
+        SignedDistanceField(outline, kImageWidth, kImageHeight);
+    if (options.kind == FieldKind::kSingleChannel) {
+        ChannelField field;
+        field.width = kImageWidth;
+        field.height = kImageHeight;
+        for (std::vector<double>& channel : field.channel) channel = trueDistance;
+        channels.distance = EncodeField(field, options.spread);
+        return channels;
+    }
+    const ColoredOutline colored = ColorEdges(outline, options.cornerDegrees);
+    channels.distance =
+        EncodeField(MultiChannelDistanceField(colored, kImageWidth, kImageHeight), options.spread);
+    if (options.fitCodes) {
+        channels.fit = FitCodesToOutline(&channels.distance, outline, kCodeFitSpacing);
+    }
+    channels.correction =
+        CorrectField(&channels.distance, outline, trueDistance, CorrectionSettings());
     return channels;
 }
 
-std::vector<Rgba8> ComposeTexels(const ImageChannels& channels, double spread) {
+std::vector<Rgba8> ComposeTexels(const ImageChannels& channels) {
     std::vector<Rgba8> texels(channels.coverage.size());
     for (size_t k = 0; k < texels.size(); ++k) {
-        const uint8_t grey = ToByte(channels.coverage[k]);
-        texels[k] = {grey, grey, grey, EncodeDistance(channels.distance[k], spread)};
+        texels[k] = {ToByte(channels.coverage[k]), channels.distance.channel[0][k],
+                     channels.distance.channel[1][k], channels.distance.channel[2][k]};
     }
     return texels;
 }
@@ -46,12 +63,12 @@ std::vector<uint8_t> MagnifiedCoverage(const Outline& outline) {
     return grey;
 }
 
-bool WriteImageAssets(const Outline& outline, double spread, const std::string& directory,
-                      std::string* error) {
+bool WriteImageAssets(const Outline& outline, const FieldOptions& options,
+                      const std::string& directory, std::string* error) {
     const std::string prefix = directory.empty() ? std::string() : directory + "/";
 
     const std::vector<uint8_t> tga = EncodeTga32(
-        ComposeTexels(ComputeImageChannels(outline), spread), kImageWidth, kImageHeight);
+        ComposeTexels(ComputeImageChannels(outline, options)), kImageWidth, kImageHeight);
     if (tga.empty()) {
         *error = "cannot encode the TGA image";
         return false;

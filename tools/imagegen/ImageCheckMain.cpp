@@ -9,6 +9,7 @@
 
 #include "assets/DistanceFieldEncoding.h"
 #include "tools/common/FileOutput.h"
+#include "tools/imagegen/DistanceField.h"
 #include "tools/imagegen/ImageAssets.h"
 #include "tools/imagegen/PngEncoder.h"
 #include "tools/imagegen/PreviewRenderer.h"
@@ -53,12 +54,12 @@ bool WritePreview(const std::string& path, const std::vector<uint8_t>& grey, int
 
 // The four modes side by side, then the difference between the distance panel and the
 // exact one, four times amplified.
-bool WriteViews(const std::string& path, const Outline& outline, const std::vector<Rgba8>& texels,
-                double spread, const PreviewView& view, int enlarge) {
+bool WriteViews(const std::string& path, const Outline& outline, const FieldTexels& field,
+                const PreviewView& view, int enlarge) {
     std::vector<std::vector<uint8_t>> panels;
     for (PreviewMode mode : {PreviewMode::kBilinear, PreviewMode::kAlphaTest,
                              PreviewMode::kDistance, PreviewMode::kExact}) {
-        panels.push_back(RenderPreview(mode, outline, texels, spread, view));
+        panels.push_back(RenderPreview(mode, outline, field, view));
     }
     std::vector<uint8_t> difference(panels[2].size());
     for (size_t k = 0; k < difference.size(); ++k) {
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
         "%.1f degrees)\n",
         window.min.x, window.max.x, window.min.y, window.max.y, features.corners,
         features.curvedEdges, features.largestCurveTurn);
-    const ImageChannels channels = ComputeImageChannels(outline);
+    const std::vector<double> distance = SignedDistanceField(outline, kImageWidth, kImageHeight);
     const std::vector<Vec2> samples = OutlineSamples(outline, 1.0 / 64.0);
 
     std::printf("bilinear interpolation of the decoded distance at %zu points on the outline\n",
@@ -148,13 +149,15 @@ int main(int argc, char** argv) {
     const double candidates[] = {0.0,  0.75, 1.0, 1.25, 1.3, 1.35, 1.42, 1.5,
                                  1.75, 2.0,  2.5, 3.0,  4.0, 6.0,  8.0};
     for (double candidate : candidates) {
-        PrintMeasurement(
-            MeasureSpread(samples, channels.distance, kImageWidth, kImageHeight, candidate));
+        PrintMeasurement(MeasureSpread(samples, distance, kImageWidth, kImageHeight, candidate));
     }
     std::printf("shipped spread: %.3f\n", static_cast<double>(kDistanceFieldSpread));
 
     if (previewDir.empty()) return 0;
-    const std::vector<Rgba8> texels = ComposeTexels(channels, spread);
+    FieldOptions options;
+    options.spread = spread;
+    const FieldTexels field = DecodeFieldTexels(
+        ComposeTexels(ComputeImageChannels(outline, options)), kImageWidth, kImageHeight, spread);
     const std::string dir = previewDir + "/";
     PreviewView close;  // the 49× view of a panel
     PreviewView middle = close;
@@ -164,8 +167,8 @@ int main(int argc, char** argv) {
     whole.height = 72;
     whole.scale = 1.0;
     whole.fixedScreen = {36.0, 36.0};
-    const bool ok = WriteViews(dir + "view_49x.png", outline, texels, spread, close, 1) &&
-                    WriteViews(dir + "view_12x.png", outline, texels, spread, middle, 1) &&
-                    WriteViews(dir + "view_1x_enlarged4.png", outline, texels, spread, whole, 4);
+    const bool ok = WriteViews(dir + "view_49x.png", outline, field, close, 1) &&
+                    WriteViews(dir + "view_12x.png", outline, field, middle, 1) &&
+                    WriteViews(dir + "view_1x_enlarged4.png", outline, field, whole, 4);
     return ok ? 0 : 1;
 }

@@ -193,6 +193,28 @@ int CoordinateExtrema(const Segment& s, double Vec2::*axis, double t[2]) {
     return inside;
 }
 
+void SplitSegment(const Segment& s, double t, Segment* first, Segment* second) {
+    const Vec2 middle = s.PointAt(t);
+    switch (s.kind) {
+        case SegmentKind::kLine:
+            *first = Segment::Line(s.from, middle);
+            *second = Segment::Line(middle, s.to);
+            return;
+        case SegmentKind::kQuadratic:
+            *first = Segment::Quadratic(s.from, Lerp(s.from, s.c1, t), middle);
+            *second = Segment::Quadratic(middle, Lerp(s.c1, s.to, t), s.to);
+            return;
+        case SegmentKind::kCubic: {
+            const Vec2 a = Lerp(s.from, s.c1, t);
+            const Vec2 b = Lerp(s.c1, s.c2, t);
+            const Vec2 c = Lerp(s.c2, s.to, t);
+            *first = Segment::Cubic(s.from, a, Lerp(a, b, t), middle);
+            *second = Segment::Cubic(middle, Lerp(b, c, t), c, s.to);
+            return;
+        }
+    }
+}
+
 Bounds OutlineBounds(const Outline& outline) {
     Bounds b;
     for (const Contour& contour : outline.contours) {

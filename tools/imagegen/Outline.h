@@ -84,6 +84,9 @@ private:
 // has an extremum, in no particular order; returns how many (at most 2).
 int CoordinateExtrema(const Segment& s, double Vec2::*axis, double t[2]);
 
+// The two pieces of the segment before and after parameter t, of the same kind (de Casteljau).
+void SplitSegment(const Segment& s, double t, Segment* first, Segment* second);
+
 // The exact extent of the curves (not of their control points).
 Bounds OutlineBounds(const Outline& outline);
 

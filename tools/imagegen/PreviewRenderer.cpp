@@ -6,6 +6,7 @@
 #include "tools/imagegen/CoverageRaster.h"
 #include "tools/imagegen/DistanceField.h"
 #include "tools/imagegen/Flatten.h"
+#include "tools/imagegen/ImageAssets.h"
 #include "tools/imagegen/TexelSampler.h"
 
 namespace {
@@ -16,49 +17,72 @@ uint8_t ToByte(double unit) {
 
 }  // namespace
 
-std::vector<uint8_t> RenderPreview(PreviewMode mode, const Outline& outline,
-                                   const std::vector<Rgba8>& texels, double spread,
-                                   const PreviewView& view) {
-    std::vector<uint8_t> grey(static_cast<size_t>(view.width) * view.height);
+PreviewView RightPanelView(double scale) {
+    PreviewView view;
+    view.width = 1024 - kRightPanelLeft;
+    view.scale = scale;
+    view.fixedScreen = {853.0 - kRightPanelLeft, 160.0};
+    return view;
+}
+
+std::vector<double> PanelCoverage(PreviewMode mode, const Outline& outline,
+                                  const FieldTexels& field, const PreviewView& view) {
     if (mode == PreviewMode::kExact) {
         const double s = view.scale;
         const Vec2 offset = view.fixedScreen - view.fixedTexel * s;
         const Outline onScreen = TransformOutline(outline, {s, s}, offset);
-        const std::vector<double> coverage =
-            RasterizeCoverage(FlattenOutline(onScreen, kFlattenTolerance), view.width, view.height);
-        for (size_t k = 0; k < grey.size(); ++k) grey[k] = ToByte(coverage[k]);
-        return grey;
+        return RasterizeCoverage(FlattenOutline(onScreen, kFlattenTolerance), view.width,
+                                 view.height);
     }
-    std::vector<double> coverage(texels.size());
-    std::vector<double> distance(texels.size());
-    for (size_t k = 0; k < texels.size(); ++k) {
-        coverage[k] = texels[k].r / 255.0;
-        distance[k] = DecodeDistance(texels[k].a, spread);
-    }
+    std::vector<double> coverage(static_cast<size_t>(view.width) * view.height);
     for (int y = 0; y < view.height; ++y) {
         for (int x = 0; x < view.width; ++x) {
-            const Vec2 screen{x + 0.5, y + 0.5};
-            const Vec2 p = view.fixedTexel + (screen - view.fixedScreen) * (1.0 / view.scale);
+            const Vec2 p = view.TexelAt(x, y);
+            if (p.x < 0.0 || p.y < 0.0 || p.x >= field.width || p.y >= field.height) continue;
             double value = 0.0;
             switch (mode) {
                 case PreviewMode::kBilinear:
-                    value = SampleBilinear(coverage, kImageWidth, kImageHeight, p).value;
+                    value = SampleBilinear(field.coverage, field.width, field.height, p).value;
                     break;
                 case PreviewMode::kAlphaTest:
-                    value = SampleBilinear(coverage, kImageWidth, kImageHeight, p).value >= 0.5;
+                    value =
+                        SampleBilinear(field.coverage, field.width, field.height, p).value >= 0.5;
                     break;
-                case PreviewMode::kDistance: {
-                    // One texel is `scale` screen pixels: a ramp one pixel wide at level 0.
-                    const double d = SampleBilinear(distance, kImageWidth, kImageHeight, p).value;
-                    value = 0.5 + d * view.scale;
+                case PreviewMode::kDistance:
+                    value = DistanceFieldCoverage(field, p, 1.0 / view.scale);
                     break;
-                }
                 case PreviewMode::kExact:
                     break;
             }
+            coverage[static_cast<size_t>(y) * view.width + x] = value;
+        }
+    }
+    return coverage;
+}
+
+std::vector<double> PanelEdgeDistance(const Outline& outline, const PreviewView& view) {
+    std::vector<double> distance(static_cast<size_t>(view.width) * view.height);
+    for (int y = 0; y < view.height; ++y) {
+        for (int x = 0; x < view.width; ++x) {
+            distance[static_cast<size_t>(y) * view.width + x] =
+                std::fabs(SignedDistance(outline, view.TexelAt(x, y))) * view.scale;
+        }
+    }
+    return distance;
+}
+
+std::vector<uint8_t> RenderPreview(PreviewMode mode, const Outline& outline,
+                                   const FieldTexels& field, const PreviewView& view) {
+    const std::vector<double> coverage = PanelCoverage(mode, outline, field, view);
+    std::vector<uint8_t> grey(coverage.size());
+    for (int y = 0; y < view.height; ++y) {
+        for (int x = 0; x < view.width; ++x) {
+            const size_t k = static_cast<size_t>(y) * view.width + x;
+            const Vec2 p = view.TexelAt(x, y);
             // Outside the image the panel shows nothing.
-            if (p.x < 0.0 || p.y < 0.0 || p.x >= kImageWidth || p.y >= kImageHeight) value = 0.25;
-            grey[static_cast<size_t>(y) * view.width + x] = ToByte(value);
+            const bool outside =
+                p.x < 0.0 || p.y < 0.0 || p.x >= field.width || p.y >= field.height;
+            grey[k] = ToByte(outside && mode != PreviewMode::kExact ? 0.25 : coverage[k]);
         }
     }
     return grey;

@@ -1,31 +1,51 @@
 // Magnified views of the image as the demo's panels show it, next to an exact rendering of
-// the outline, for looking at the generated data.
+// the outline: for looking at the generated data and for measuring it.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "tools/imagegen/ImageAssets.h"
+#include "tools/imagegen/DistanceFieldPass.h"
+#include "tools/imagegen/Outline.h"
 
 enum class PreviewMode {
     kBilinear,   // coverage, bilinearly filtered
     kAlphaTest,  // filtered coverage cut at one half
-    kDistance,   // decoded distance, filtered, turned into coverage over one screen pixel
+    kDistance,   // the distance-field pass (DistanceFieldCoverage)
     kExact,      // the outline itself, exact area coverage per screen pixel
 };
 
+// A panel of the window: its size, its magnification and where the fixed texel point lands
+// (in the panel's own pixels, corners on whole numbers). The defaults are the left panel at
+// the largest magnification.
 struct PreviewView {
     int width = 341;  // screen pixels
     int height = 320;
     double scale = 49.0;  // screen pixels per texel
     Vec2 fixedTexel{32.0, 32.0};
-    Vec2 fixedScreen{170.0, 160.0};  // where the fixed texel point lands
+    Vec2 fixedScreen{170.0, 160.0};
+
+    // The texel point under the centre of pixel (x, y).
+    Vec2 TexelAt(int x, int y) const {
+        return fixedTexel + (Vec2{x + 0.5, y + 0.5} - fixedScreen) * (1.0 / scale);
+    }
 };
 
-// One grey panel (0 black .. 255 white), row-major from the top.
+// The window's right panel (x 682 to 1024, the fixed point at x = 853) at `scale`.
+constexpr int kRightPanelLeft = 682;
+PreviewView RightPanelView(double scale);
+
+// Coverage 0..1 per pixel of the panel, row-major from the top; pixels outside the image
+// show 0.
+std::vector<double> PanelCoverage(PreviewMode mode, const Outline& outline,
+                                  const FieldTexels& field, const PreviewView& view);
+
+// For each pixel of the panel, the distance in screen pixels from its centre to the outline.
+std::vector<double> PanelEdgeDistance(const Outline& outline, const PreviewView& view);
+
+// One grey panel (0 black .. 255 white), row-major from the top; outside the image a dark grey.
 std::vector<uint8_t> RenderPreview(PreviewMode mode, const Outline& outline,
-                                   const std::vector<Rgba8>& texels, double spread,
-                                   const PreviewView& view);
+                                   const FieldTexels& field, const PreviewView& view);
 
 // Panels of equal height side by side, with a grey gap of `gap` pixels between them.
 std::vector<uint8_t> JoinPanels(const std::vector<std::vector<uint8_t>>& panels, int panelWidth,

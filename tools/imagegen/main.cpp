@@ -1,5 +1,5 @@
-// dfimagegen: writes the demo's image.tga (coverage in RGB, signed distance in alpha) and its
-// reference outline and 16× coverage image, from text in a TrueType font or a test shape.
+// dfimagegen: writes the demo's image.tga (coverage in red, a distance field in green, blue and
+// alpha) and its reference outline and 16× coverage image, from text in a font or a test shape.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -16,7 +16,9 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: dfimagegen (--font FILE | --shape circle|square) --out-dir DIR "
                  "[options]\n"
-                 "  --out-dir DIR          existing folder that receives %s, %s, %s\n%s",
+                 "  --out-dir DIR          existing folder that receives %s, %s, %s\n"
+                 "  --field msdf|sdf       multi-channel field (default), or the true signed\n"
+                 "                         distance in all three channels\n%s",
                  kImageFileName, kOutlineFileName, kCoverageFileName, ShapeOptionsHelp());
 }
 
@@ -29,6 +31,8 @@ bool IsDirectory(const std::string& path) {
 
 int main(int argc, char** argv) {
     ShapeOptions shape;
+    FieldOptions field;
+    field.spread = kDistanceFieldSpread;
     std::string outDir;
     std::string error;
     for (int k = 1; k < argc; ++k) {
@@ -42,6 +46,18 @@ int main(int argc, char** argv) {
                 return 2;
             }
             outDir = argv[++k];
+            continue;
+        }
+        if (std::strcmp(argv[k], "--field") == 0) {
+            const char* value = k + 1 < argc ? argv[++k] : "";
+            if (std::strcmp(value, "msdf") == 0) {
+                field.kind = FieldKind::kMultiChannel;
+            } else if (std::strcmp(value, "sdf") == 0) {
+                field.kind = FieldKind::kSingleChannel;
+            } else {
+                std::fprintf(stderr, "dfimagegen: --field needs msdf or sdf\n");
+                return 2;
+            }
             continue;
         }
         switch (ParseShapeOption(argc, argv, &k, &shape, &error)) {
@@ -67,7 +83,7 @@ int main(int argc, char** argv) {
     }
     Outline outline;
     if (!BuildShapeOutline(shape, &outline, &error) ||
-        !WriteImageAssets(outline, kDistanceFieldSpread, outDir, &error)) {
+        !WriteImageAssets(outline, field, outDir, &error)) {
         std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
         return 1;
     }

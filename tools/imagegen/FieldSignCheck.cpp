@@ -1,0 +1,52 @@
+#include "tools/imagegen/FieldSignCheck.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/imagegen/DistanceField.h"
+#include "tools/imagegen/Winding.h"
+
+double InterpolatedMedian(const FieldTexels& field, Vec2 p) {
+    const ChannelSample s = SampleChannels(field, p);
+    return MedianOfThree(s.value[0], s.value[1], s.value[2]);
+}
+
+SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
+                          const std::vector<double>& trueDistance, int subdivisions,
+                          double tolerance) {
+    SignCheck check;
+    const int n = std::max(1, subdivisions);
+    // Every point of a texel square lies within √2 / 2 of the texel's centre.
+    constexpr double kHalfDiagonal = 0.70710678118654752;
+    for (int j = 0; j < field.height; ++j) {
+        for (int i = 0; i < field.width; ++i) {
+            const double centre = trueDistance[static_cast<size_t>(j) * field.width + i];
+            const bool decided = std::fabs(centre) > kHalfDiagonal;
+            for (int b = 0; b < n; ++b) {
+                for (int a = 0; a < n; ++a) {
+                    const Vec2 p{i + (a + 0.5) / n, j + (b + 0.5) / n};
+                    const ChannelSample sample = SampleChannels(field, p);
+                    const bool shownInside =
+                        MedianOfThree(sample.value[0], sample.value[1], sample.value[2]) >= 0.0;
+                    const bool inside = decided ? centre > 0.0 : WindingNumber(outline, p) != 0;
+                    ++check.samples;
+                    if (shownInside == inside) continue;
+                    ++check.disagreements;
+                    const double distance = std::fabs(SignedDistance(outline, p));
+                    if (distance > check.farthest) {
+                        check.farthest = distance;
+                        check.farthestAt = p;
+                    }
+                    if (distance > tolerance) {
+                        SignError e;
+                        e.point = p;
+                        e.distance = distance;
+                        std::copy(sample.texels, sample.texels + 4, e.texels);
+                        check.beyond.push_back(e);
+                    }
+                }
+            }
+        }
+    }
+    return check;
+}
