@@ -2,18 +2,19 @@
 //
 // The quads arrive with their positions already in clip space and texture coordinates 0..1
 // across the image, so the matrices are accepted but not used. The image holds the shape's
-// area coverage in R, G, B and its signed distance field in A (assets/DistanceFieldEncoding.h).
-// Coverage is a fraction of light, so the panels treat it as linear light and encode it for
-// the 8-bit target, which holds sRGB-encoded values: white shape, black surroundings.
+// area coverage in R and three distance channels in G, B and A, whose median is the signed
+// distance to the outline (assets/DistanceFieldEncoding.h). Coverage is a fraction of light,
+// so the panels treat it as linear light and encode it for the 8-bit target, which holds
+// sRGB-encoded values: white shape, black surroundings.
 //
 // Technique TStandard:
 //   pass 0  the vertex colour alone
 //   pass 1  the texture, nearest texel, opaque
 //   pass 2  the texture times the vertex colour, bilinear
 //   pass 3  the logo: the texture as it is, colour and alpha, over what the frame blends
-//   pass 4  the shape rebuilt from the distance field, edges antialiased over one pixel
-//   pass 5  the coverage cut by the alpha test at one half
-//   pass 6  the coverage with plain bilinear filtering
+//   pass 4  the shape rebuilt from the distance channels, edges antialiased over one pixel
+//   pass 5  the coverage (R) cut by the alpha test at one half
+//   pass 6  the coverage (R) with plain bilinear filtering
 
 float4x4 matWorldViewProj;
 float4x4 matWorldView;
@@ -25,7 +26,7 @@ float gScale = 9.0;  // magnification + 8, set every frame
 texture baseTexture;
 
 glsl {
-    // Distance, in texels, at which the encoded distance reaches 0 or 1.
+    // Distance, in texels, at which an encoded distance channel reaches 0 or 1.
     const float kDistanceFieldSpread = @DISTANCE_FIELD_SPREAD@;
 
     // Linear light 0..1 to the sRGB encoding the target stores.
@@ -73,7 +74,7 @@ pixelshader Overlay {
 pixelshader Bilinear {
     in vec2 texCoord;
 
-    void main() { fragColor = vec4(EncodeSrgb(texture(baseTexture, texCoord).rgb), 1.0); }
+    void main() { fragColor = vec4(EncodeSrgb(texture(baseTexture, texCoord).rrr), 1.0); }
 }
 
 pixelshader AlphaTest {
@@ -86,12 +87,14 @@ pixelshader AlphaTest {
 pixelshader DistanceField {
     in vec2 texCoord;
 
-    // The decoded distance at a texel, in texels, positive inside; the image is clamped at
-    // its borders.
-    float TexelDistance(ivec2 texel, ivec2 size) {
-        float encoded = texelFetch(baseTexture, clamp(texel, ivec2(0), size - 1), 0).a;
+    // The three decoded distance channels at a texel, in texels, positive inside; the image
+    // is clamped at its borders.
+    vec3 TexelDistances(ivec2 texel, ivec2 size) {
+        vec3 encoded = texelFetch(baseTexture, clamp(texel, ivec2(0), size - 1), 0).gba;
         return (encoded - 0.5) * (2.0 * kDistanceFieldSpread);
     }
+
+    float Median(vec3 v) { return max(min(v.x, v.y), min(max(v.x, v.y), v.z)); }
 
     // The part of a pixel (a unit square) on the inner side of a straight edge that passes at
     // distance d (in pixels, positive when the pixel's centre is inside) with unit normal n:
@@ -116,25 +119,38 @@ pixelshader DistanceField {
         vec2 f = p - cell;
         ivec2 t = ivec2(cell);
 
-        // The four texels around p, interpolated here in full float precision (the
-        // hardware's filter weights have 8 bits, which step visibly at high magnification).
-        float d00 = TexelDistance(t, size);
-        float d10 = TexelDistance(t + ivec2(1, 0), size);
-        float d01 = TexelDistance(t + ivec2(0, 1), size);
-        float d11 = TexelDistance(t + ivec2(1, 1), size);
-        float top = mix(d00, d10, f.x);
-        float bottom = mix(d01, d11, f.x);
-        float d = mix(top, bottom, f.y);
-        // The gradient of the interpolated distance, in texel space.
-        vec2 g = vec2(mix(d10 - d00, d11 - d01, f.y), bottom - top);
+        // The four texels around p, each channel interpolated here in full float precision
+        // (the hardware's filter weights have 8 bits, which step visibly at high
+        // magnification).
+        vec3 d00 = TexelDistances(t, size);
+        vec3 d10 = TexelDistances(t + ivec2(1, 0), size);
+        vec3 d01 = TexelDistances(t + ivec2(0, 1), size);
+        vec3 d11 = TexelDistances(t + ivec2(1, 1), size);
+        vec3 top = mix(d00, d10, f.x);
+        vec3 bottom = mix(d01, d11, f.x);
+        vec3 d = mix(top, bottom, f.y);
+        // The gradients of the interpolated channels, in texel space.
+        vec3 gx = mix(d10 - d00, d11 - d01, f.y);
+        vec3 gy = bottom - top;
 
-        // Texels per pixel from the screen-space derivatives of the texel coordinates turn
-        // the gradient into the change of distance per pixel step; the distance divided by
-        // its length is the distance to the edge in pixels.
-        vec2 perPixel = vec2(dot(g, dFdx(p)), dot(g, dFdy(p)));
-        float rate = length(perPixel);
-        float coverage = rate > 1e-8 ? PixelCoverage(d / rate, perPixel / rate)
-                                     : step(0.0, d);
+        // The median of the channels is the distance to the outline, in texels; where two
+        // channels meet at a corner it follows each of them up to the corner itself. The
+        // gradient of the channel it comes from gives the edge's direction. Only the
+        // direction: where codes are clamped at the spread a channel can change by more than
+        // a texel per texel, and its length would put a far edge within a pixel.
+        float m = Median(d);
+        vec2 g = m == d.x ? vec2(gx.x, gy.x) : m == d.y ? vec2(gx.y, gy.y) : vec2(gx.z, gy.z);
+        float coverage = step(0.0, m);
+        float gradientLength = length(g);
+        if (gradientLength > 1e-8) {
+            // Texels per pixel step along the edge's normal, from the screen-space derivatives
+            // of the texel coordinates; the distance divided by its length is the distance to
+            // the edge in pixels.
+            vec2 n = g / gradientLength;
+            vec2 perPixel = vec2(dot(n, dFdx(p)), dot(n, dFdy(p)));
+            float rate = length(perPixel);
+            if (rate > 1e-8) coverage = PixelCoverage(m / rate, perPixel / rate);
+        }
         fragColor = vec4(EncodeSrgb(vec3(coverage)), 1.0);
     }
 }
@@ -191,7 +207,7 @@ technique TStandard {
         AddressV[0] = Clamp;
     }
 
-    // Right panel. The distance is read with texelFetch, so the sampler's filters do not
+    // Right panel. The distances are read with texelFetch, so the sampler's filters do not
     // matter; the shader encodes its own output, so the target must not encode again.
     pass 4 {
         VertexShader = ScreenQuad;

@@ -35,10 +35,12 @@ TEST(ImageGenerator, SameInputsGiveTheSameBytes) {
     }
 }
 
-// The square test shape decoded from the written file: coverage and distances as known.
+// The square test shape decoded from the written file: coverage in red, and with the
+// single-channel field its exact distances in green, blue and alpha.
 TEST(ImageGenerator, SquareShapeFileHoldsItsExactCoverageAndDistances) {
     ScratchDir dir;
-    const RunResult run = RunTool(DF_TEST_IMAGEGEN, {"--shape", "square", "--out-dir", dir.Path()});
+    const RunResult run =
+        RunTool(DF_TEST_IMAGEGEN, {"--shape", "square", "--field", "sdf", "--out-dir", dir.Path()});
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     const std::vector<uint8_t> file = ReadBytes(dir.File("image.tga"));
     ASSERT_EQ(file.size(), static_cast<size_t>(kTgaHeaderSize + 256 * 64 * 4));
@@ -57,11 +59,12 @@ TEST(ImageGenerator, SquareShapeFileHoldsItsExactCoverageAndDistances) {
         {30, 47, 128, 0.0},  {48, 48, 0, -std::sqrt(2.0)},
     };
     for (const Case& c : cases) {
-        const uint8_t* p = texel(c.x, c.y);
-        EXPECT_EQ(p[0], c.grey) << c.x << "," << c.y;  // blue
-        EXPECT_EQ(p[1], c.grey);
-        EXPECT_EQ(p[2], c.grey);
-        EXPECT_EQ(p[3], EncodeDistance(c.distance, kDistanceFieldSpread)) << c.x << "," << c.y;
+        const uint8_t* p = texel(c.x, c.y);  // blue, green, red, alpha
+        EXPECT_EQ(p[2], c.grey) << c.x << "," << c.y;
+        for (int channel : {0, 1, 3}) {
+            EXPECT_EQ(p[channel], EncodeDistance(c.distance, kDistanceFieldSpread))
+                << c.x << "," << c.y;
+        }
     }
 }
 
@@ -76,6 +79,8 @@ TEST(ImageGenerator, BadInputIsRefusedWithAMessageAndWritesNothing) {
         {{"--font", DF_TEST_FONT_BOLD}, "no output folder"},
         {{"--font", DF_TEST_FONT_BOLD, "--out-dir", dir.File("absent")}, "does not exist"},
         {{"--shape", "triangle", "--out-dir", dir.Path()}, "unknown shape"},
+        {{"--shape", "square", "--field", "mcsdf", "--out-dir", dir.Path()},
+         "--field needs msdf or sdf"},
         {{"--out-dir", dir.Path()}, "no font given"},
         {{"--font", DF_TEST_FONT_BOLD, "--text", "\xE4\xB8\x80", "--out-dir", dir.Path()},
          "no glyph for U+4E00"},

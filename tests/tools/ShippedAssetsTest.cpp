@@ -34,11 +34,6 @@ TEST(ShippedAssets, ImageTgaIsUncompressed32BitBottomUp256By64) {
     EXPECT_EQ(Little16(file, 14), 64);
     EXPECT_EQ(file[16], 32);
     EXPECT_EQ(file[17], 8);  // 8 alpha bits, origin at the bottom left
-    // Grey coverage: red, green and blue agree in every texel.
-    for (size_t p = kTgaHeaderSize; p < file.size(); p += 4) {
-        ASSERT_EQ(file[p], file[p + 1]);
-        ASSERT_EQ(file[p], file[p + 2]);
-    }
 }
 
 TEST(ShippedAssets, CommittedFilesAreWhatTheGeneratorsMakeNow) {

@@ -1,7 +1,7 @@
 // The passes of the embedded effect that the program draws: the bilinear and alpha-test
-// panels show the coverage as they should, the logo is blended by its alpha, and the distance-field
-// pass gives a straight edge a ramp about one pixel wide, where the field puts it, at low and high
-// magnification.
+// panels show the coverage (red) as they should, the logo is blended by its alpha, and the
+// distance-field pass gives a straight edge a ramp about one pixel wide, where the median of
+// the three distance channels (green, blue, alpha) puts it, at low and high magnification.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -18,7 +18,6 @@ constexpr UINT kPassDistanceField = 4;
 constexpr UINT kPassAlphaTest = 5;
 constexpr UINT kPassBilinear = 6;
 constexpr UINT kTexels = 16;        // the synthetic image is 16 × 16 texels
-constexpr double kEdge = 7.3;       // the edge, in texels from the image's edge; inside below
 constexpr double kScreenEdge = 30;  // where the edge is put on the target, before the offsets
 
 BYTE EncodeDistance(double distance) {
@@ -30,13 +29,24 @@ double DecodeDistance(BYTE encoded) {
     return (encoded / 255.0 - 0.5) * 2.0 * kDistanceFieldSpread;
 }
 
-// Where the interpolated decoded distance crosses zero, in texels from the image's edge: the
-// edge as the stored field has it, 8-bit steps included.
-double FieldEdge() {
-    for (UINT i = 0; i + 1 < kTexels; ++i) {
-        const double a = DecodeDistance(EncodeDistance(kEdge - (i + 0.5)));
-        const double b = DecodeDistance(EncodeDistance(kEdge - (i + 1.5)));
-        if (a > 0 && b <= 0) return i + 0.5 + a / (a - b);
+// Where the median of the three interpolated decoded channels crosses zero, in texels from
+// the image's edge, each channel's edge at edges[c]: the edge as the stored field has it,
+// 8-bit steps included.
+double FieldEdge(const double edges[3]) {
+    auto median = [&](double at) {
+        double value[3];
+        const double i = std::floor(at - 0.5);
+        const double f = at - 0.5 - i;
+        for (int c = 0; c < 3; ++c) {
+            const double a = DecodeDistance(EncodeDistance(edges[c] - (i + 0.5)));
+            const double b = DecodeDistance(EncodeDistance(edges[c] - (i + 1.5)));
+            value[c] = a + (b - a) * f;
+        }
+        return std::max(std::min(value[0], value[1]),
+                        std::min(std::max(value[0], value[1]), value[2]));
+    };
+    for (double at = 0.5; at < kTexels - 0.5; at += 1e-4) {
+        if (median(at) > 0 && median(at + 1e-4) <= 0) return at + 0.5e-4;
     }
     return -1;
 }
@@ -52,8 +62,9 @@ double Crossing(const std::vector<std::pair<double, double>>& samples, double le
     return NAN;
 }
 
-std::uint32_t Grey(std::uint32_t alpha, std::uint32_t value) {
-    return alpha << 24 | value << 16 | value << 8 | value;
+// An A8R8G8B8 texel: coverage in red, the distance channels in green, blue and alpha.
+std::uint32_t Texel(std::uint32_t coverage, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    return a << 24 | coverage << 16 | g << 8 | b;
 }
 
 std::uint32_t EncodeSrgb(double c) {
@@ -75,7 +86,9 @@ protected:
 TEST_F(EffectPanelTest, TheBilinearPanelShowsTheCoverageAsLinearLight) {
     ASSERT_NE(m_effect, nullptr);
     for (std::uint32_t coverage : {0u, 13u, 64u, 128u, 255u}) {
-        IDirect3DTexture9* image = MakeTexture(4, 4, [&](UINT, UINT) { return Grey(0, coverage); });
+        // The distance channels hold other values: only red counts.
+        IDirect3DTexture9* image = MakeTexture(
+            4, 4, [&](UINT, UINT) { return Texel(coverage, 255 - coverage, 0x33, 0x99); });
         m_effect->SetTexture("baseTexture", image);
         ClearTarget(0xFF404040);
         DrawPass(m_effect, kPassBilinear, 0, 0, 32, 32);
@@ -94,8 +107,8 @@ TEST_F(EffectPanelTest, TheAlphaTestPanelKeepsWhatHasHalfCoverage) {
         std::uint32_t shown;  // RGB: the shape's white, or the background left alone
     };
     for (const Case c : {Case{127, 0x404040}, Case{128, 0xFFFFFF}, Case{255, 0xFFFFFF}}) {
-        IDirect3DTexture9* image =
-            MakeTexture(4, 4, [&](UINT, UINT) { return Grey(0xFF, c.coverage); });
+        IDirect3DTexture9* image = MakeTexture(
+            4, 4, [&](UINT, UINT) { return Texel(c.coverage, 255 - c.coverage, 0, 0); });
         m_effect->SetTexture("baseTexture", image);
         ClearTarget(0xFF404040);
         DrawPass(m_effect, kPassAlphaTest, 0, 0, 32, 32);
@@ -126,23 +139,35 @@ TEST_F(EffectPanelTest, TheEdgeRampIsAboutOnePixelAndTheEdgeIsWhereTheFieldSays)
     struct Case {
         bool vertical;  // the edge runs top to bottom (the distance changes along x)
         double magnification;
+        double edges[3];  // each channel's edge, in texels from the image's edge; inside below
     };
-    for (const Case c : {Case{true, 8}, Case{true, 49}, Case{false, 8}, Case{false, 49}}) {
+    const Case cases[] = {
+        {true, 8, {7.3, 7.3, 7.3}},
+        {true, 49, {7.3, 7.3, 7.3}},
+        {false, 8, {7.3, 7.3, 7.3}},
+        {false, 49, {7.3, 7.3, 7.3}},
+        // The median, whichever channel gives it.
+        {true, 49, {7.3, 7.3, 3.0}},
+        {false, 49, {3.0, 7.3, 11.0}},
+        {true, 8, {11.0, 3.0, 7.3}},
+    };
+    for (const Case& c : cases) {
         IDirect3DTexture9* image = MakeTexture(kTexels, kTexels, [&](UINT x, UINT y) {
             const double along = c.vertical ? x : y;
-            const double distance = kEdge - (along + 0.5);
-            const double coverage = std::clamp(kEdge - along, 0.0, 1.0);
-            const auto grey = static_cast<std::uint32_t>(std::lround(255.0 * coverage));
-            return (std::uint32_t{EncodeDistance(distance)} << 24) | grey << 16 | grey << 8 | grey;
+            const double coverage = std::clamp(7.3 - along, 0.0, 1.0);
+            BYTE channel[3];
+            for (int k = 0; k < 3; ++k) channel[k] = EncodeDistance(c.edges[k] - (along + 0.5));
+            return Texel(static_cast<std::uint32_t>(std::lround(255.0 * coverage)), channel[0],
+                         channel[1], channel[2]);
         });
         ASSERT_EQ(effect->SetTexture("baseTexture", image), D3D_OK);
         const double s = c.magnification;
         const double size = kTexels * s;
-        const double screenEdge = FieldEdge();
+        const double screenEdge = FieldEdge(c.edges);
         std::vector<std::pair<double, double>> samples;  // (pixel centre − edge, coverage)
         for (int step = 0; step < 10; ++step) {
-            const double start = kScreenEdge + step / 10.0 - kEdge * s;  // along the axis
-            const double across = -4 * s;                                // covers the target
+            const double start = kScreenEdge + step / 10.0 - 7.3 * s;  // along the axis
+            const double across = -4 * s;                              // covers the target
             ClearTarget(0xFF000000);
             if (c.vertical)
                 DrawPass(effect, kPassDistanceField, static_cast<float>(start),
