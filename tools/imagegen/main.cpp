@@ -1,10 +1,12 @@
 // dfimagegen: writes the demo's image.tga (coverage in RGB, signed distance in alpha) and its
-// reference outline and 16× coverage image, from text in a TrueType font or a test shape.
+// reference outline and 16× coverage image, from text in a TrueType font, the paths of an SVG
+// file or a test shape.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "assets/DistanceFieldEncoding.h"
 #include "tools/imagegen/ImageAssets.h"
@@ -14,8 +16,8 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: dfimagegen (--font FILE | --shape circle|square) --out-dir DIR "
-                 "[options]\n"
+                 "usage: dfimagegen (--font FILE | --svg FILE | --shape circle|square) "
+                 "--out-dir DIR [options]\n"
                  "  --out-dir DIR          existing folder that receives %s, %s, %s\n%s",
                  kImageFileName, kOutlineFileName, kCoverageFileName, ShapeOptionsHelp());
 }
@@ -66,8 +68,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     Outline outline;
-    if (!BuildShapeOutline(shape, &outline, &error) ||
-        !WriteImageAssets(outline, kDistanceFieldSpread, outDir, &error)) {
+    std::vector<std::string> notes;
+    const bool built = BuildShapeOutline(shape, &outline, &error, &notes);
+    for (const std::string& note : notes) std::fprintf(stderr, "dfimagegen: %s\n", note.c_str());
+    if (!built || !WriteImageAssets(outline, kDistanceFieldSpread, outDir, &error)) {
         std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
         return 1;
     }
