@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/imagegen/ShapeSource.h"
+#include "tools/imagegen/SvgDocumentReader.h"
 #include "tools/imagegen/TgaEncoder.h"
 #include "tools/imagegen/ViewFeatures.h"
 
@@ -80,52 +80,19 @@ TEST(ShippedAssets, MagnifiedCoverageAgreesWithTheImageCoverage) {
     EXPECT_LE(worst, 1.0);  // both rounded to 8 bits
 }
 
-// Reads back M, L, Q and Z path data.
-Outline ParseSvgPath(const std::string& d) {
-    std::istringstream in(d);
-    OutlineBuilder b;
-    std::string token;
-    auto point = [&]() {
-        Vec2 p;
-        in >> p.x >> p.y;
-        return p;
-    };
-    char command = 0;
-    while (in >> std::ws && !in.eof()) {
-        const int next = in.peek();
-        if (std::isalpha(next)) {
-            command = static_cast<char>(in.get());
-            if (command == 'Z') {
-                b.Close();
-                continue;
-            }
-        }
-        if (command == 'M') {
-            b.MoveTo(point());
-        } else if (command == 'L') {
-            b.LineTo(point());
-        } else if (command == 'Q') {
-            const Vec2 c = point();
-            b.QuadTo(c, point());
-        } else {
-            break;
-        }
-    }
-    return b.Finish();
-}
-
 TEST(ShippedAssets, OutlineSvgHoldsTheImageCurvesInTexelCoordinates) {
-    const std::string svg = ReadText(Asset("image_outline.svg"));
-    EXPECT_NE(svg.find("viewBox=\"0 0 256 64\""), std::string::npos);
-    const size_t start = svg.find(" d=\"");
-    ASSERT_NE(start, std::string::npos);
-    const size_t end = svg.find('"', start + 4);
-    const Outline parsed = ParseSvgPath(svg.substr(start + 4, end - start - 4));
+    SvgDrawing drawing;
+    std::string error;
+    ASSERT_TRUE(ReadSvgDocument(ReadText(Asset("image_outline.svg")), &drawing, &error)) << error;
+    EXPECT_EQ(drawing.viewBox.x, 0.0);
+    EXPECT_EQ(drawing.viewBox.y, 0.0);
+    EXPECT_EQ(drawing.viewBox.width, 256.0);
+    EXPECT_EQ(drawing.viewBox.height, 64.0);
+    const Outline& parsed = drawing.outline;
     if (!FileExists(DF_TEST_FONT_BOLD)) GTEST_SKIP() << "the font is not installed";
     ShapeOptions options;
     options.fontPath = DF_TEST_FONT_BOLD;
     Outline outline;
-    std::string error;
     ASSERT_TRUE(BuildShapeOutline(options, &outline, &error)) << error;
     ASSERT_EQ(parsed.contours.size(), outline.contours.size());
     for (size_t c = 0; c < outline.contours.size(); ++c) {

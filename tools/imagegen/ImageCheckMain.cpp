@@ -23,7 +23,8 @@ constexpr double kLargestMagnification = 49.0;
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: dfimagecheck (--font FILE | --shape circle|square) [options]\n"
+                 "usage: dfimagecheck (--font FILE | --svg FILE | --shape circle|square) "
+                 "[options]\n"
                  "  --spread S             spread of the previews (default: the shipped one)\n"
                  "  --preview-dir DIR      existing folder for preview PNGs\n%s",
                  ShapeOptionsHelp());
@@ -117,7 +118,10 @@ int main(int argc, char** argv) {
         }
     }
     Outline outline;
-    if (!BuildShapeOutline(shape, &outline, &error)) {
+    std::vector<std::string> notes;
+    const bool built = BuildShapeOutline(shape, &outline, &error, &notes);
+    for (const std::string& note : notes) std::fprintf(stderr, "dfimagecheck: %s\n", note.c_str());
+    if (!built) {
         std::fprintf(stderr, "dfimagecheck: %s\n", error.c_str());
         return 1;
     }

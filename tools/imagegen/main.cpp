@@ -1,10 +1,12 @@
 // dfimagegen: writes the demo's image.tga (coverage in red, a distance field in green, blue and
-// alpha) and its reference outline and 16× coverage image, from text in a font or a test shape.
+// alpha) and its reference outline and 16× coverage image, from text in a font, the paths of
+// an SVG file or a test shape.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "assets/DistanceFieldEncoding.h"
 #include "tools/imagegen/ImageAssets.h"
@@ -14,8 +16,8 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: dfimagegen (--font FILE | --shape circle|square) --out-dir DIR "
-                 "[options]\n"
+                 "usage: dfimagegen (--font FILE | --svg FILE | --shape circle|square) "
+                 "--out-dir DIR [options]\n"
                  "  --out-dir DIR          existing folder that receives %s, %s, %s\n"
                  "  --field msdf|sdf       multi-channel field (default), or the true signed\n"
                  "                         distance in all three channels\n%s",
@@ -82,8 +84,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     Outline outline;
-    if (!BuildShapeOutline(shape, &outline, &error) ||
-        !WriteImageAssets(outline, field, outDir, &error)) {
+    std::vector<std::string> notes;
+    const bool built = BuildShapeOutline(shape, &outline, &error, &notes);
+    for (const std::string& note : notes) std::fprintf(stderr, "dfimagegen: %s\n", note.c_str());
+    if (!built || !WriteImageAssets(outline, field, outDir, &error)) {
         std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
         return 1;
     }
