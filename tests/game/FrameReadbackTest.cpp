@@ -17,12 +17,15 @@
 #include "app/Application.h"
 #include "app/Main.h"
 #include "app/OrbitInput.h"
+#include "assets/DistanceFieldEncoding.h"
 #include "game/Game.h"
 #include "game/GameTexts.h"
 #include "game/Magnification.h"
 #include "game/Matrices.h"
 #include "render/Render.h"
 #include "tools/capture/BackBufferReadback.h"
+#include "tools/imagegen/DistanceFieldPass.h"
+#include "tools/imagegen/PreviewRenderer.h"
 
 extern std::uint32_t g_frameCount;
 
@@ -191,6 +194,55 @@ TEST_F(FrameReadbackTest, EachPanelShowsTheImageAroundItsOwnAnchorAndNothingElse
                 EXPECT_GT(background, 100);
             }
         }
+    }
+}
+
+// The right panel of real frames against the CPU reference of the distance-field pass, drawn
+// from the same image.tga with the same arithmetic in double precision: the shader and the
+// tools that measure it cannot drift apart.
+TEST_F(FrameReadbackTest, TheDistanceFieldPanelIsWhatItsCpuReferenceDraws) {
+    std::FILE* file = std::fopen(DF_BIN_DIR "/image.tga", "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::uint8_t> bytes(1 << 20);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    std::vector<Rgba8> texels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(DecodeTga32(bytes, &texels, &width, &height));
+    const FieldTexels field = DecodeFieldTexels(texels, width, height, kDistanceFieldSpread);
+
+    const std::vector<std::uint32_t> frames = {1, 79, 157, 471};
+    const auto captured = Capture(frames);
+    ASSERT_EQ(captured.size(), frames.size());
+    for (const auto& [n, frame] : captured) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        const PreviewView view = RightPanelView(MagnificationForFrame(n));
+        const std::vector<double> reference =
+            PanelCoverage(PreviewMode::kDistance, Outline(), field, view);
+        int compared = 0;
+        double largest = 0.0;
+        for (int y = 0; y < view.height; ++y) {
+            for (int x = 0; x < view.width; ++x) {
+                const int wx = x + kRightPanelLeft;
+                if (InLogoOrCaptions(wx, y)) continue;
+                // Pixels whose centre lies within half a pixel of the quad's border are left
+                // out: there rounding decides whether the quad covers them.
+                const double margin = 0.5 / view.scale;
+                const Vec2 p = view.TexelAt(x, y);
+                if (p.x < margin || p.y < margin || p.x > width - margin || p.y > height - margin) {
+                    continue;
+                }
+                const double c = PixelAt(frame, wx, y).r / 255.0;
+                const double shown = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+                const double difference = std::fabs(shown - reference[y * view.width + x]);
+                ++compared;
+                largest = std::max(largest, difference);
+            }
+        }
+        EXPECT_GT(compared, 10000);
+        // The frame holds 8-bit sRGB: half a step near white is 0.0045 of linear light; the
+        // two agree to within that.
+        EXPECT_LE(largest, 0.02);
     }
 }
 

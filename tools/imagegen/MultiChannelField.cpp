@@ -82,7 +82,7 @@ ChannelDistances::ChannelDistances(const ColoredOutline& colored) {
     for (size_t c = 0; c < colored.outline.contours.size(); ++c) {
         const Contour& contour = colored.outline.contours[c];
         for (size_t s = 0; s < contour.size(); ++s) {
-            Edge e{&contour[s], colored.colors[c][s], sides[c], {}};
+            Edge e{contour[s], colored.colors[c][s], sides[c], {}};
             e.hull.min = e.hull.max = contour[s].from;
             for (int k = 1; k < contour[s].PointCount(); ++k) {
                 const Vec2 q = contour[s].Point(k);
@@ -111,7 +111,7 @@ void ChannelDistances::At(Vec2 p, double channels[3], int edges[3]) const {
             useful = useful || ((edge.color >> c & 1) && bound <= nearest[c].distance);
         }
         if (!useful) continue;
-        const EdgeDistance e = MeasureEdge(*edge.segment, edge.fillSide, p);
+        const EdgeDistance e = MeasureEdge(edge.segment, edge.fillSide, p);
         for (int c = 0; c < 3; ++c) {
             if ((edge.color >> c & 1) && Nearer(e, nearest[c])) {
                 nearest[c] = e;
@@ -127,7 +127,7 @@ void ChannelDistances::At(Vec2 p, double channels[3], int edges[3]) const {
 
 double ChannelDistances::EdgePseudoDistance(int edge, Vec2 p) const {
     const Edge& e = m_edges[static_cast<size_t>(edge)];
-    return MeasureEdge(*e.segment, e.fillSide, p).pseudo;
+    return MeasureEdge(e.segment, e.fillSide, p).pseudo;
 }
 
 ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height) {

@@ -39,7 +39,7 @@ EdgeDistance MeasureEdge(const Segment& segment, int fillSide, Vec2 p);
 bool Nearer(const EdgeDistance& a, const EdgeDistance& b);
 
 // The three channel functions of a coloured outline, evaluated at any point: per channel, the
-// pseudo-distance of the nearest segment that feeds it.
+// pseudo-distance of the nearest segment that feeds it. Keeps its own copy of the segments.
 class ChannelDistances {
 public:
     explicit ChannelDistances(const ColoredOutline& colored);
@@ -54,7 +54,7 @@ public:
 
 private:
     struct Edge {
-        const Segment* segment;
+        Segment segment;
         ChannelMask color;
         int fillSide;
         Bounds hull;  // of the segment's defining points, which enclose the curve

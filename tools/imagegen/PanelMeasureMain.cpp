@@ -17,6 +17,7 @@
 
 #include "assets/DistanceFieldEncoding.h"
 #include "game/Magnification.h"
+#include "tools/common/FileInput.h"
 #include "tools/common/FileOutput.h"
 #include "tools/imagegen/ImageAssets.h"
 #include "tools/imagegen/PanelMetrics.h"
@@ -64,36 +65,18 @@ bool LoadRgba(const std::string& path, Rgba* image) {
     return true;
 }
 
-// Reads the 32-bit uncompressed, bottom-up TGA that dfimagegen writes.
+// Reads an image.tga as dfimagegen writes it.
 bool LoadField(const std::string& path, FieldTexels* field, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = "cannot open " + path;
-        return false;
-    }
     std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    std::fclose(file);
-    const size_t expected = kTgaHeaderSize + static_cast<size_t>(kImageWidth) * kImageHeight * 4;
-    if (bytes.size() != expected || bytes[2] != 2 || bytes[16] != 32 ||
-        (bytes[12] | bytes[13] << 8) != kImageWidth ||
-        (bytes[14] | bytes[15] << 8) != kImageHeight) {
-        *error = path + " is not a 256 x 64 uncompressed 32-bit TGA";
+    constexpr size_t kLargestImage = 1 << 20;  // 256 × 64 texels take 65554 bytes
+    if (!ReadWholeFile(path, kLargestImage, &bytes, error)) return false;
+    std::vector<Rgba8> texels;
+    int width = 0, height = 0;
+    if (!DecodeTga32(bytes, &texels, &width, &height)) {
+        *error = path + " is not an uncompressed 32-bit TGA with its origin at the bottom left";
         return false;
     }
-    std::vector<Rgba8> texels(static_cast<size_t>(kImageWidth) * kImageHeight);
-    for (int y = 0; y < kImageHeight; ++y) {
-        for (int x = 0; x < kImageWidth; ++x) {
-            const uint8_t* p =
-                &bytes[kTgaHeaderSize + ((kImageHeight - 1 - y) * kImageWidth + x) * 4];
-            texels[static_cast<size_t>(y) * kImageWidth + x] = {p[2], p[1], p[0], p[3]};
-        }
-    }
-    *field = DecodeFieldTexels(texels, kImageWidth, kImageHeight, kDistanceFieldSpread);
+    *field = DecodeFieldTexels(texels, width, height, kDistanceFieldSpread);
     return true;
 }
 

@@ -5,19 +5,29 @@
 
 namespace {
 
-// Positions (in pixels along the run, 0 at the first pixel's centre) where the values pass 0.5.
+// Positions (in pixels along the run, 0 at the first pixel's centre) where the values pass
+// 0.5: between two neighbours on either side of it, linearly interpolated, or in the middle of
+// values exactly at 0.5 with the values before and after them on either side. Values that only
+// touch 0.5, or stay at it, do not pass it.
 std::vector<double> Crossings(const std::vector<double>& values) {
     std::vector<double> found;
-    for (size_t k = 0; k + 1 < values.size(); ++k) {
-        const double a = values[k] - 0.5;
-        const double b = values[k + 1] - 0.5;
-        if (a == 0.0) {
-            found.push_back(static_cast<double>(k));
-        } else if ((a < 0.0) != (b < 0.0) && b != 0.0) {
-            found.push_back(static_cast<double>(k) + a / (a - b));
+    int lastSide = 0;  // -1 below 0.5, +1 above, 0 before the first value off 0.5
+    size_t last = 0;   // where that value is
+    for (size_t k = 0; k < values.size(); ++k) {
+        const double v = values[k] - 0.5;
+        if (v == 0.0) continue;
+        const int side = v < 0.0 ? -1 : 1;
+        if (lastSide != 0 && side != lastSide) {
+            if (k == last + 1) {
+                const double a = values[last] - 0.5;
+                found.push_back(static_cast<double>(last) + a / (a - v));
+            } else {
+                found.push_back(0.5 * static_cast<double>(last + k));
+            }
         }
+        lastSide = side;
+        last = k;
     }
-    if (!values.empty() && values.back() == 0.5) found.push_back(values.size() - 1.0);
     return found;
 }
 

@@ -26,3 +26,25 @@ std::vector<uint8_t> EncodeTga32(const std::vector<Rgba8>& pixels, int width, in
     }
     return file;
 }
+
+bool DecodeTga32(const std::vector<uint8_t>& file, std::vector<Rgba8>* pixels, int* width,
+                 int* height) {
+    if (file.size() < static_cast<size_t>(kTgaHeaderSize)) return false;
+    const int w = file[12] | file[13] << 8;
+    const int h = file[14] | file[15] << 8;
+    const bool form =
+        file[0] == 0 && file[1] == 0 && file[2] == 2 && file[16] == 32 && (file[17] & 0x30) == 0;
+    if (!form || w < 1 || h < 1 || file.size() != kTgaHeaderSize + static_cast<size_t>(w) * h * 4) {
+        return false;
+    }
+    pixels->resize(static_cast<size_t>(w) * h);
+    const uint8_t* p = file.data() + kTgaHeaderSize;
+    for (int row = h - 1; row >= 0; --row) {
+        for (int x = 0; x < w; ++x, p += 4) {
+            (*pixels)[static_cast<size_t>(row) * w + x] = {p[2], p[1], p[0], p[3]};
+        }
+    }
+    *width = w;
+    *height = h;
+    return true;
+}

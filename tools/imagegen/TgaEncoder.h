@@ -19,3 +19,9 @@ constexpr int kTgaHeaderSize = 18;
 // blue, green, red, alpha per pixel with the bottom row first. Width and height must lie in
 // 1 to 65535; otherwise the result is empty.
 std::vector<uint8_t> EncodeTga32(const std::vector<Rgba8>& pixels, int width, int height);
+
+// Reads back a file of exactly that form (uncompressed, 32 bits, no image ID or colour map,
+// bottom-left origin, all pixels present) into `pixels`, row 0 at the top. False for any
+// other file.
+bool DecodeTga32(const std::vector<uint8_t>& file, std::vector<Rgba8>* pixels, int* width,
+                 int* height);
