@@ -44,7 +44,8 @@ void PrintUsage(std::FILE* to) {
         "  --captured DIR         also measure DIR/frame-N.png, written by dfcapture\n"
         "  --frames LIST          frame numbers (default 1,79,157,471)\n"
         "  --logo FILE            the logo, whose pixels are left out (default %s)\n"
-        "  --views DIR            write each panel as shown, with the exact outline in red\n%s",
+        "  --views DIR            write each panel as shown (cpu-FIELD-N.png, captured-N.png),\n"
+        "                         with the exact outline in red\n%s",
         DF_LOGO_PATH, ShapeOptionsHelp());
 }
 
@@ -104,19 +105,31 @@ std::vector<uint8_t> MeasuredPixels(const PreviewView& view, const Rgba& logo) {
     return measured;
 }
 
-// The panel as shown (grey, encoded for display as the window encodes it) with the exact
-// outline drawn over it as a thin red line.
-bool WriteView(const std::string& path, const PanelImages& images) {
+// The panel as shown, with the exact outline drawn over it as a thin red line: a CPU render
+// in grey, encoded for display as the window encodes it, or a captured frame's own pixels.
+bool WriteView(const std::string& path, const PanelImages& images, const Rgba* frame = nullptr) {
     std::vector<uint8_t> rgba(images.shown.size() * 4);
-    for (size_t k = 0; k < images.shown.size(); ++k) {
-        const double c = std::clamp(images.shown[k], 0.0, 1.0);
-        const double grey = c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
-        const double line = std::clamp(1.0 - images.edgeDistance[k] / 0.75, 0.0, 1.0);
-        const double g = 255.0 * grey;
-        rgba[4 * k + 0] = static_cast<uint8_t>(std::lround(g + (255.0 - g) * line));
-        rgba[4 * k + 1] = static_cast<uint8_t>(std::lround(g * (1.0 - line)));
-        rgba[4 * k + 2] = static_cast<uint8_t>(std::lround(g * (1.0 - line)));
-        rgba[4 * k + 3] = 255;
+    for (int y = 0; y < images.height; ++y) {
+        for (int x = 0; x < images.width; ++x) {
+            const size_t k = static_cast<size_t>(y) * images.width + x;
+            double rgb[3];
+            if (frame) {
+                const uint8_t* p =
+                    &frame->pixels[(static_cast<size_t>(y) * frame->width + x + kRightPanelLeft) *
+                                   4];
+                for (int c = 0; c < 3; ++c) rgb[c] = p[c];
+            } else {
+                const double c = std::clamp(images.shown[k], 0.0, 1.0);
+                const double encoded =
+                    c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
+                rgb[0] = rgb[1] = rgb[2] = 255.0 * encoded;
+            }
+            const double line = std::clamp(1.0 - images.edgeDistance[k] / 0.75, 0.0, 1.0);
+            rgba[4 * k + 0] = static_cast<uint8_t>(std::lround(rgb[0] + (255.0 - rgb[0]) * line));
+            rgba[4 * k + 1] = static_cast<uint8_t>(std::lround(rgb[1] * (1.0 - line)));
+            rgba[4 * k + 2] = static_cast<uint8_t>(std::lround(rgb[2] * (1.0 - line)));
+            rgba[4 * k + 3] = 255;
+        }
     }
     std::string error;
     if (!WriteFileAtomically(path, EncodePng(rgba.data(), images.width, images.height, 4),
@@ -306,6 +319,11 @@ int main(int argc, char** argv) {
                 }
             }
             PrintRow("frame-" + std::to_string(frame) + ".png", frame, scale, MeasurePanel(images));
+            if (!viewDir.empty() &&
+                !WriteView(viewDir + "/captured-" + std::to_string(frame) + ".png", images,
+                           &captured)) {
+                return 1;
+            }
         }
         std::fflush(stdout);
     }
