@@ -16,23 +16,27 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                           double tolerance) {
     SignCheck check;
     const int n = std::max(1, subdivisions);
+    const CurveDistance curves(outline);
+    const WindingIndex winding(outline);
     // Every point of a texel square lies within √2 / 2 of the texel's centre.
     constexpr double kHalfDiagonal = 0.70710678118654752;
     for (int j = 0; j < field.height; ++j) {
-        for (int i = 0; i < field.width; ++i) {
-            const double centre = trueDistance[static_cast<size_t>(j) * field.width + i];
-            const bool decided = std::fabs(centre) > kHalfDiagonal;
-            for (int b = 0; b < n; ++b) {
+        for (int b = 0; b < n; ++b) {
+            const double y = j + (b + 0.5) / n;
+            const ScanlineCrossings line = winding.Scanline(y);
+            for (int i = 0; i < field.width; ++i) {
+                const double centre = trueDistance[static_cast<size_t>(j) * field.width + i];
+                const bool decided = std::fabs(centre) > kHalfDiagonal;
                 for (int a = 0; a < n; ++a) {
-                    const Vec2 p{i + (a + 0.5) / n, j + (b + 0.5) / n};
+                    const Vec2 p{i + (a + 0.5) / n, y};
                     const ChannelSample sample = SampleChannels(field, p);
                     const bool shownInside =
                         MedianOfThree(sample.value[0], sample.value[1], sample.value[2]) >= 0.0;
-                    const bool inside = decided ? centre > 0.0 : WindingNumber(outline, p) != 0;
+                    const bool inside = decided ? centre > 0.0 : line.At(p.x) != 0;
                     ++check.samples;
                     if (shownInside == inside) continue;
                     ++check.disagreements;
-                    const double distance = std::fabs(SignedDistance(outline, p));
+                    const double distance = curves.At(p);
                     if (distance > check.farthest) {
                         check.farthest = distance;
                         check.farthestAt = p;

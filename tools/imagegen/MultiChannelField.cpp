@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "tools/imagegen/SegmentDistance.h"
 #include "tools/imagegen/Winding.h"
@@ -82,52 +83,51 @@ ChannelDistances::ChannelDistances(const ColoredOutline& colored) {
     for (size_t c = 0; c < colored.outline.contours.size(); ++c) {
         const Contour& contour = colored.outline.contours[c];
         for (size_t s = 0; s < contour.size(); ++s) {
-            Edge e{contour[s], colored.colors[c][s], sides[c], {}};
-            e.hull.min = e.hull.max = contour[s].from;
-            for (int k = 1; k < contour[s].PointCount(); ++k) {
-                const Vec2 q = contour[s].Point(k);
-                e.hull.min = {std::min(e.hull.min.x, q.x), std::min(e.hull.min.y, q.y)};
-                e.hull.max = {std::max(e.hull.max.x, q.x), std::max(e.hull.max.y, q.y)};
-            }
-            m_edges.push_back(e);
+            m_edges.push_back({contour[s], colored.colors[c][s], sides[c], HullBounds(contour[s])});
         }
     }
 }
 
-void ChannelDistances::At(Vec2 p, double channels[3], int edges[3]) const {
+void ChannelDistances::At(Vec2 p, double channels[3]) const {
+    // Segments in the order of the distance to their hulls' boxes, no point of a segment being
+    // nearer than its box: once a box lies farther than the nearest segment found for every
+    // channel, no segment after it can be nearer.
+    std::vector<std::pair<double, size_t>> order;
+    order.reserve(m_edges.size());
+    for (size_t index = 0; index < m_edges.size(); ++index) {
+        order.emplace_back(DistanceToBox(m_edges[index].hull, p), index);
+    }
+    std::sort(order.begin(), order.end());
     const double far = std::numeric_limits<double>::infinity();
     EdgeDistance nearest[3];
-    int nearestEdge[3] = {-1, -1, -1};
+    size_t nearestEdge[3] = {0, 0, 0};
     for (EdgeDistance& n : nearest) n.distance = far;
-    for (size_t index = 0; index < m_edges.size(); ++index) {
+    for (const auto& [bound, index] : order) {
         const Edge& edge = m_edges[index];
-        // No point of the segment is nearer than its hull's box: skip it when that is farther
-        // than the nearest segment found so far for every channel it feeds.
-        const double dx = std::max({edge.hull.min.x - p.x, 0.0, p.x - edge.hull.max.x});
-        const double dy = std::max({edge.hull.min.y - p.y, 0.0, p.y - edge.hull.max.y});
-        const double bound = std::sqrt(dx * dx + dy * dy);
         bool useful = false;
+        bool allFound = true;
         for (int c = 0; c < 3; ++c) {
             useful = useful || ((edge.color >> c & 1) && bound <= nearest[c].distance);
+            allFound = allFound && bound > nearest[c].distance;
         }
+        if (allFound) break;
         if (!useful) continue;
         const EdgeDistance e = MeasureEdge(edge.segment, edge.fillSide, p);
         for (int c = 0; c < 3; ++c) {
-            if ((edge.color >> c & 1) && Nearer(e, nearest[c])) {
+            if (!(edge.color >> c & 1)) continue;
+            // A complete tie goes to the segment that comes first along the contours, so the
+            // order of the search does not show in the result.
+            const bool tie =
+                e.distance == nearest[c].distance && e.orthogonality == nearest[c].orthogonality;
+            if (Nearer(e, nearest[c]) || (tie && index < nearestEdge[c])) {
                 nearest[c] = e;
-                nearestEdge[c] = static_cast<int>(index);
+                nearestEdge[c] = index;
             }
         }
     }
     for (int c = 0; c < 3; ++c) {
         channels[c] = nearest[c].distance == far ? -far : nearest[c].pseudo;
-        if (edges) edges[c] = nearestEdge[c];
     }
-}
-
-double ChannelDistances::EdgePseudoDistance(int edge, Vec2 p) const {
-    const Edge& e = m_edges[static_cast<size_t>(edge)];
-    return MeasureEdge(e.segment, e.fillSide, p).pseudo;
 }
 
 ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height) {

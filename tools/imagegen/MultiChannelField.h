@@ -45,12 +45,7 @@ public:
     explicit ChannelDistances(const ColoredOutline& colored);
 
     // Writes the three channels at p; a channel that no segment feeds reads as far outside.
-    // With `edges`, also which segment gives each channel (-1 for none), numbered in contour
-    // order.
-    void At(Vec2 p, double channels[3], int edges[3] = nullptr) const;
-
-    // The pseudo-distance from p to segment `edge` alone.
-    double EdgePseudoDistance(int edge, Vec2 p) const;
+    void At(Vec2 p, double channels[3]) const;
 
 private:
     struct Edge {

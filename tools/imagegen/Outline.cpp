@@ -215,6 +215,18 @@ void SplitSegment(const Segment& s, double t, Segment* first, Segment* second) {
     }
 }
 
+Bounds HullBounds(const Segment& s) {
+    Bounds b;
+    for (int k = 0; k < s.PointCount(); ++k) Include(b, s.Point(k));
+    return b;
+}
+
+double DistanceToBox(const Bounds& box, Vec2 p) {
+    const double dx = std::max({box.min.x - p.x, 0.0, p.x - box.max.x});
+    const double dy = std::max({box.min.y - p.y, 0.0, p.y - box.max.y});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 Bounds OutlineBounds(const Outline& outline) {
     Bounds b;
     for (const Contour& contour : outline.contours) {

@@ -87,6 +87,13 @@ int CoordinateExtrema(const Segment& s, double Vec2::*axis, double t[2]);
 // The two pieces of the segment before and after parameter t, of the same kind (de Casteljau).
 void SplitSegment(const Segment& s, double t, Segment* first, Segment* second);
 
+// The box of the segment's defining points, which encloses the curve.
+Bounds HullBounds(const Segment& s);
+
+// The distance from p to the nearest point of the box (0 inside it): no point of a segment
+// inside the box is nearer.
+double DistanceToBox(const Bounds& box, Vec2 p);
+
 // The exact extent of the curves (not of their control points).
 Bounds OutlineBounds(const Outline& outline);
 

@@ -62,10 +62,11 @@ std::vector<double> PanelCoverage(PreviewMode mode, const Outline& outline,
 
 std::vector<double> PanelEdgeDistance(const Outline& outline, const PreviewView& view) {
     std::vector<double> distance(static_cast<size_t>(view.width) * view.height);
+    const CurveDistance curves(outline);
     for (int y = 0; y < view.height; ++y) {
         for (int x = 0; x < view.width; ++x) {
             distance[static_cast<size_t>(y) * view.width + x] =
-                std::fabs(SignedDistance(outline, view.TexelAt(x, y))) * view.scale;
+                curves.At(view.TexelAt(x, y)) * view.scale;
         }
     }
     return distance;
