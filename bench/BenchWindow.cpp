@@ -6,6 +6,8 @@
 
 HWND CreateBenchWindow() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The benchmarks measure the frames, not the wait for a refresh period.
+    setenv("DFDEMO_UNPACED_PRESENTS", "1", 1);
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_CLASSDC;

@@ -1,4 +1,5 @@
-// A hidden window of the program's class and size for the benchmarks, on the offscreen driver.
+// A hidden window of the program's class and size for the benchmarks, on the offscreen driver,
+// with presents that are not paced to the refresh rate.
 #pragma once
 
 #include "platform/win32/win32.h"

@@ -54,6 +54,7 @@ int MeasureOnce() {
     if (chdir(DF_BIN_DIR) != 0) return 1;
     setenv("DFDEMO_MODULE_DIR", DF_BIN_DIR, 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("DFDEMO_UNPACED_PRESENTS", "1", 1);
     FirstFrameMain app;
     RunApplication(app);
     if (app.firstFrame == 0) return 1;

@@ -6,6 +6,7 @@
 
 #include "platform/d3d9/d3d9_direct3d.h"
 #include "platform/d3d9/d3d9_gl_context.h"
+#include "platform/d3d9/d3d9_present_pacer.h"
 #include "platform/d3d9/d3d9_shader_source.h"
 #include "platform/win32/native_window.h"
 
@@ -29,6 +30,14 @@ float FloatFromBits(DWORD bits) {
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
+}
+
+// The refresh rate of the display the window is on, in hertz; 0 when SDL knows none.
+int DisplayRefreshRate(SDL_Window* window) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 }  // namespace
@@ -74,10 +83,13 @@ HRESULT Device::Create(Direct3D9* d3d, const D3DCAPS9& caps, HWND focusWindow, D
 
     SDL_GLContext context = CreateCoreContext(sdlWindow);
     if (!context) return D3DERR_NOTAVAILABLE;
-    // Interval one waits for the vertical retrace at each present; immediate does not.
-    SDL_GL_SetSwapInterval(p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    // Interval one waits for the vertical retrace at each present; immediate does not. Where
+    // the driver ignores the swap interval, Present paces itself (see PresentPacer).
+    const bool immediate = p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
+    SDL_GL_SetSwapInterval(immediate ? 0 : 1);
 
     Device* created = new Device(d3d, caps, window, sdlWindow, context, p);
+    created->m_paced = !immediate && !UnpacedPresentsRequested();
     if (!created->CreateBackBuffer()) {
         created->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
@@ -94,7 +106,8 @@ Device::Device(Direct3D9* d3d, const D3DCAPS9& caps, HWND window, SDL_Window* sd
       m_window(window),
       m_sdlWindow(sdlWindow),
       m_context(context),
-      m_parameters(parameters) {
+      m_parameters(parameters),
+      m_pacer(SystemPresentClock()) {
     m_d3d->AddRef();
     win32::RetainWindow(m_window);
     DefaultRenderStates(m_renderStates, parameters.EnableAutoDepthStencil != FALSE);
@@ -694,6 +707,8 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         SDL_GL_SwapWindow(m_sdlWindow);
         BindTarget();
     }
+    // At most one present per refresh period, also while there is nothing to show it on.
+    if (m_paced) m_pacer.AfterSwap(RefreshPeriod(DisplayRefreshRate(m_sdlWindow)));
     return D3D_OK;
 }
 

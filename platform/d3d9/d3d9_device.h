@@ -10,6 +10,7 @@
 #include "platform/d3d9/d3d9_gl.h"
 #include "platform/d3d9/d3d9_gl_state.h"
 #include "platform/d3d9/d3d9_object.h"
+#include "platform/d3d9/d3d9_present_pacer.h"
 #include "platform/d3d9/d3d9_shader_program.h"
 #include "platform/d3d9/d3d9_state.h"
 #include "platform/d3d9/d3d9_surface.h"
@@ -111,6 +112,8 @@ private:
     SDL_Window* m_sdlWindow;
     SDL_GLContext m_context;
     D3DPRESENT_PARAMETERS m_parameters;
+    PresentPacer m_pacer;
+    bool m_paced = false;  // an interval other than immediate, and no tool asked for none
 
     Surface* m_backBuffer = nullptr;    // owned
     Surface* m_renderTarget = nullptr;  // the back buffer while it is the only target

@@ -1,6 +1,7 @@
-// Message boxes. With a display, SDL's modal box; without one (or where the box cannot be
-// shown) the box is written to standard error in a fixed block and returns at once, so that
-// nothing ever waits for a person who is not there:
+// Message boxes. With a display, SDL's modal box (under X11 it draws with the X core fonts,
+// which xfonts-base provides, in the character set of the user's locale); without one, or
+// where the box cannot be shown (no core fonts), the box is written to standard error in a
+// fixed block and returns at once, so that nothing ever waits for a person who is not there:
 //   [MessageBox] <caption>
 //   <text>
 //   [/MessageBox]

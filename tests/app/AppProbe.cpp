@@ -2,12 +2,17 @@
 // tests run in a process of its own.
 //   app_probe loop         frames until a signal ends the run; prints "ready" at the first
 //                          frame and "finalised frames=N" from Finalize
+//   app_probe term-in-start-up
+//                          start-up raises SIGTERM and succeeds; prints the phases it went
+//                          through ("log=initialize ...,frame 1 ...,finalize") at the end
 //   app_probe window-info  prints what the window is like as start-up sees it (size, state,
 //                          title, and under X11 what the X server reports), then fails the
 //                          start-up so the program ends
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+
+#include <signal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -67,6 +72,16 @@ int main(int argc, char** argv) {
         const int exitCode = RunApplication(app);
         std::printf("finalised frames=%d log=%s\n", app.frames,
                     app.log.empty() ? "" : app.log.back().c_str());
+        return exitCode;
+    }
+    if (std::strcmp(argv[1], "term-in-start-up") == 0) {
+        // SDL turns the signal into a quit request once video has started, which creating
+        // the window did.
+        app.onInitialize = [](ScriptedMain&) { raise(SIGTERM); };
+        const int exitCode = RunApplication(app);
+        std::string log;
+        for (const std::string& entry : app.log) log += (log.empty() ? "" : ",") + entry;
+        std::printf("log=%s\n", log.c_str());
         return exitCode;
     }
     if (std::strcmp(argv[1], "window-info") == 0) {

@@ -102,6 +102,17 @@ TEST(ProgramTest, SigtermEndsTheShellsLoopWithZeroAfterFinalisation) {
     EXPECT_NE(result.out.find("log=finalize"), std::string::npos) << result.out;
 }
 
+TEST(ProgramTest, SigtermDuringStartUpEndsTheProgramRightAfterItWithZero) {
+    const ChildResult result =
+        win32test::RunChild({DF_TEST_APP_PROBE, "term-in-start-up"}, Headless(), kTimeoutSeconds);
+    ASSERT_TRUE(result.exited) << Describe(result);
+    EXPECT_EQ(result.exitCode, 0);
+    // No frame: the request is the first thing the loop finds, and the normal stop follows.
+    EXPECT_NE(result.out.find("log=initialize 1024x320 windowed=1 visible=0,finalize\n"),
+              std::string::npos)
+        << result.out;
+}
+
 TEST(ProgramTest, SigtermEndsTheRunningProgramWithZero) {
     // The program finds its module beside itself and reads image.tga from where it runs.
     if (!std::filesystem::exists(DF_TEST_BIN_DIR "/d3d9.so"))

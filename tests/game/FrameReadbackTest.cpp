@@ -111,6 +111,8 @@ protected:
         ASSERT_EQ(chdir(DF_BIN_DIR), 0);
         setenv("DFDEMO_MODULE_DIR", DF_BIN_DIR, 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Hundreds of frames per run: as fast as the device draws them.
+        setenv("DFDEMO_UNPACED_PRESENTS", "1", 1);
         // Each run starts as the program does, whatever an earlier run in this process left.
         g_frameCount = 0;
         g_orbitYaw = 0.0f;

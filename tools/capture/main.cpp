@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
     }
     // The offscreen device, whatever display there is; message boxes go to standard error.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Frames as fast as the device draws them, not one per refresh period.
+    setenv("DFDEMO_UNPACED_PRESENTS", "1", 1);
 
     CaptureMain app(options);
     RunApplication(app);

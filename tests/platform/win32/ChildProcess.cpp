@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 namespace win32test {
@@ -116,9 +118,11 @@ bool ChildProcess::Running() {
 ChildResult ChildProcess::Finish(int timeoutSeconds) {
     ChildResult result;
     const auto deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
-    while (MillisecondsLeft(deadline) > 0 && Collect(MillisecondsLeft(deadline))) {
+    // Until the child ends, not until its pipes close: a process it started (a message box,
+    // say) may hold them open for longer.
+    while (Running() && MillisecondsLeft(deadline) > 0) {
+        if (!Collect(std::min(MillisecondsLeft(deadline), 50))) usleep(10000);
     }
-    while (Running() && MillisecondsLeft(deadline) > 0) usleep(10000);
     if (Running()) {
         result.timedOut = true;
         kill(m_pid, SIGKILL);
@@ -127,7 +131,10 @@ ChildResult ChildProcess::Finish(int timeoutSeconds) {
     }
     const int status = m_status;
     m_pid = -1;
-    while (Collect(0)) {
+    // What it wrote before it ended: whatever waits in the pipes now.
+    for (size_t collected = SIZE_MAX; collected != m_out.size() + m_err.size();) {
+        collected = m_out.size() + m_err.size();
+        if (!Collect(0)) break;
     }
     if (WIFEXITED(status)) {
         result.exited = true;
