@@ -11,6 +11,7 @@
 #include "assets/DistanceFieldEncoding.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/imagegen/DistanceField.h"
+#include "tools/imagegen/FieldCorrection.h"
 #include "tools/imagegen/FieldSignCheck.h"
 #include "tools/imagegen/ImageAssets.h"
 #include "tools/imagegen/PanelMetrics.h"
@@ -179,6 +180,33 @@ TEST(MultiChannelField, SquareCornersStaySharpAtTheLargestMagnification) {
         // What one channel does at the same corner: the rounding is a dozen pixels or more.
         EXPECT_GE(metrics[1].edgeMax, 10.0) << where;
     }
+}
+
+// A field whose channels, once interpolated, put points well away from the outline on the
+// wrong side: the correction finds them against the exact shape and gives the texels around
+// them the true distance, after which none is left.
+TEST(FieldCorrection, TexelsAroundWrongSidedPointsFallBackToTheTrueDistance) {
+    const Outline square = TestSquare();
+    const std::vector<double> exact = SignedDistanceField(square, 64, 64);
+    ChannelField field = MultiChannelDistanceField(ColorEdges(square), 64, 64);
+    // Two channels of a texel deep inside and one far outside claim the other side.
+    const int inside = 32 * 64 + 32;
+    const int outside = 5 * 64 + 5;
+    field.channel[0][inside] = field.channel[1][inside] = -1.0;
+    field.channel[1][outside] = field.channel[2][outside] = 1.0;
+    EncodedField encoded = EncodeField(field, kDistanceFieldSpread);
+    const CorrectionReport report = CorrectField(&encoded, square, exact, CorrectionSettings());
+    EXPECT_GE(report.passes, 2);
+    EXPECT_GT(report.texelsReplaced, 0);
+    EXPECT_TRUE(report.final.beyond.empty());
+    for (int texel : {inside, outside}) {
+        for (const std::vector<uint8_t>& channel : encoded.channel) {
+            EXPECT_EQ(channel[texel], EncodeDistance(exact[texel], kDistanceFieldSpread));
+        }
+    }
+    // Texels far from both keep their own codes.
+    EXPECT_EQ(encoded.channel[0][20 * 64 + 40],
+              EncodeDistance(field.channel[0][20 * 64 + 40], kDistanceFieldSpread));
 }
 
 // Over the whole shipped image, sampled 16 × 16 times per texel, the median of the stored
