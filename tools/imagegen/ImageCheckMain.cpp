@@ -140,8 +140,10 @@ int main(int argc, char** argv) {
     const std::vector<double> distance = SignedDistanceField(outline, kImageWidth, kImageHeight);
     const std::vector<Vec2> samples = OutlineSamples(outline, 1.0 / 64.0);
 
-    std::printf("bilinear interpolation of the decoded distance at %zu points on the outline\n",
-                samples.size());
+    std::printf(
+        "single-channel field (the true signed distance): bilinear interpolation of the decoded "
+        "distance at %zu points on the outline\n",
+        samples.size());
     std::printf(
         "error: |interpolated decoded distance| (0 on the outline); added: |decoded - exact|"
         " after interpolation\n");
