@@ -3,21 +3,172 @@
 #include <stb_image.h>
 #include <stb_image_resize.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace d3dx9 {
 
-bool DecodeImage(const void* data, std::size_t size, RgbaImage* image) {
+namespace {
+
+// The formats the decoder reads, told apart as it tells them apart. A TGA header has no
+// signature and is tried last, so data that starts with none of the others' is a TGA or
+// nothing; and no TGA starts with any of them (its second byte, the colour-map type, is 0 or 1).
+enum class Format { Jpeg, Png, Gif, Bmp, Psd, Pic, Pnm, Hdr, Tga };
+
+bool StartsWith(const std::uint8_t* data, std::size_t size, const char* signature) {
+    const std::size_t length = std::strlen(signature);
+    return size >= length && std::memcmp(data, signature, length) == 0;
+}
+
+Format Identify(const std::uint8_t* data, std::size_t size) {
+    // A JPEG starts with its start-of-image marker, 0xD8, after one or more 0xFF bytes.
+    std::size_t fill = 0;
+    while (fill < size && data[fill] == 0xFF) ++fill;
+    if (fill > 0 && fill < size && data[fill] == 0xD8) return Format::Jpeg;
+    if (StartsWith(data, size, "\x89PNG\r\n\x1a\n")) return Format::Png;
+    if (StartsWith(data, size, "GIF8")) return Format::Gif;
+    if (StartsWith(data, size, "BM")) return Format::Bmp;
+    if (StartsWith(data, size, "8BPS")) return Format::Psd;
+    if (StartsWith(data, size, "\x53\x80\xF6\x34")) return Format::Pic;
+    if (StartsWith(data, size, "P5") || StartsWith(data, size, "P6")) return Format::Pnm;
+    if (StartsWith(data, size, "#?")) return Format::Hdr;
+    return Format::Tga;
+}
+
+// Byte and little-endian numbers at an offset; 0 where the data has ended.
+std::uint64_t Byte(const std::uint8_t* data, std::size_t size, std::size_t at) {
+    return at < size ? data[at] : 0;
+}
+
+std::uint64_t Le16(const std::uint8_t* data, std::size_t size, std::size_t at) {
+    return Byte(data, size, at) | Byte(data, size, at + 1) << 8;
+}
+
+std::uint64_t Le32(const std::uint8_t* data, std::size_t size, std::size_t at) {
+    return Le16(data, size, at) | Le16(data, size, at + 2) << 16;
+}
+
+// Where the samples of a binary PNM (P5 or P6) begin: after the signature, width, height and
+// largest value, separated by white space and comments, and the one character that ends the
+// largest value. Its largest value is stored in *maximum.
+std::size_t PnmDataStart(const std::uint8_t* data, std::size_t size, std::uint64_t* maximum) {
+    std::size_t at = 2;
+    const auto next = [&]() -> int { return at < size ? data[at++] : 0; };
+    const auto isSpace = [](int c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    int c = next();
+    std::uint64_t value = 0;
+    for (int field = 0; field < 3; ++field) {
+        for (;;) {
+            while (at < size && isSpace(c)) c = next();
+            if (at >= size || c != '#') break;
+            while (at < size && c != '\n' && c != '\r') c = next();
+        }
+        value = 0;
+        while (at < size && c >= '0' && c <= '9') {
+            value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'),
+                                            UINT32_MAX);
+            c = next();
+        }
+    }
+    *maximum = value;
+    return at;
+}
+
+// The fewest bytes a complete file of the format holds a width x height picture in, from what
+// each format must store for every pixel (or for every 8 x 8 block, or run). Decoding reads
+// zeros, or leaves memory as it was, for whatever lies beyond the end of the data, so a header
+// that claims a large picture in a small file would otherwise cost the whole picture's time
+// and memory. 0 for a PNG, whose decoder refuses pixel data that falls short before it fills
+// a picture, and for a GIF, whose frames may rightly cover only part of a large screen.
+std::uint64_t MinimumFileSize(Format format, const std::uint8_t* data, std::size_t size,
+                              std::uint64_t width, std::uint64_t height) {
+    const std::uint64_t pixels = width * height;
+    switch (format) {
+        case Format::Tga: {
+            // The 18-byte header and the image ID (its length in byte 0), then, after any
+            // colour map (not counted), pixels of the depth in byte 16: stored one after
+            // another, or from image type 8 on in run-length packets of a count byte and at
+            // least one pixel, which stand for at most 128 pixels.
+            const std::uint64_t start = 18 + Byte(data, size, 0);
+            const std::uint64_t pixelBytes = (Byte(data, size, 16) + 7) / 8;
+            if (Byte(data, size, 2) >= 8) return start + (pixels + 127) / 128 * (1 + pixelBytes);
+            return start + pixels * pixelBytes;
+        }
+        case Format::Bmp: {
+            // Uncompressed rows (the decoder takes no other kind) of the depth the information
+            // header gives, at offset 24 in the 12-byte old form and 28 in the others.
+            const std::uint64_t infoSize = Le32(data, size, 14);
+            const std::uint64_t depth =
+                std::max<std::uint64_t>(1, Le16(data, size, infoSize == 12 ? 24 : 28));
+            return 14 + infoSize + height * ((width * depth + 7) / 8);
+        }
+        case Format::Pnm: {
+            // One sample per pixel (P5) or three (P6), of two bytes above a largest value of
+            // 255, right after the header.
+            std::uint64_t maximum = 0;
+            const std::uint64_t start = PnmDataStart(data, size, &maximum);
+            const std::uint64_t samples = data[1] == '6' ? 3 : 1;
+            return start + pixels * samples * (maximum > 255 ? 2 : 1);
+        }
+        case Format::Jpeg:
+            // Every 8 x 8 block of a scan codes its DC coefficient in at least one bit, and a
+            // scan has a block for each 32 x 32 pixels at least (a component sampled at a
+            // quarter of the rate across and down).
+            return pixels / (32 * 32 * 8);
+        case Format::Psd:
+            // The 26-byte header; raw channels, or PackBits runs of at most 128 bytes from two.
+            return 26 + pixels / 64;
+        case Format::Hdr:
+            // Four bytes per pixel, or per scanline and component runs of at most 127 values
+            // from two bytes.
+            return pixels / 16;
+        case Format::Pic:
+            // Runs of at most 65535 pixels from at least four bytes.
+            return pixels / 16384;
+        case Format::Png:
+        case Format::Gif:
+            return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned* height) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+    const auto* bytes = static_cast<const stbi_uc*>(data);
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return false;
+    // Beyond the decoder's own limit of 2^24 across and down.
+    if (w <= 0 || h <= 0 || w > (1 << 24) || h > (1 << 24)) return false;
+    if (size < MinimumFileSize(Identify(bytes, size), bytes, size, static_cast<std::uint64_t>(w),
+                               static_cast<std::uint64_t>(h)))
+        return false;
+    *width = static_cast<unsigned>(w);
+    *height = static_cast<unsigned>(h);
+    return true;
+}
+
+bool DecodeImage(const void* data, std::size_t size, RgbaImage* image) {
+    unsigned headerWidth = 0, headerHeight = 0;
+    if (!ReadImageSize(data, size, &headerWidth, &headerHeight)) return false;
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data),
                                             static_cast<int>(size), &width, &height, &channels, 4);
     if (!pixels) return false;
-    image->width = static_cast<unsigned>(width);
-    image->height = static_cast<unsigned>(height);
-    image->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    // The size checked before decoding is the size decoded.
+    const bool sameSize = static_cast<unsigned>(width) == headerWidth &&
+                          static_cast<unsigned>(height) == headerHeight;
+    if (sameSize) {
+        image->width = headerWidth;
+        image->height = headerHeight;
+        image->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    }
     stbi_image_free(pixels);
-    return width > 0 && height > 0;
+    return sameSize;
 }
 
 RgbaImage Resize(const RgbaImage& image, unsigned width, unsigned height) {
