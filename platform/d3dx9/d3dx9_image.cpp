@@ -135,6 +135,41 @@ std::uint64_t MinimumFileSize(Format format, const std::uint8_t* data, std::size
     return 0;
 }
 
+// A binary PNM's samples as RGBA; false when the decoder refuses them. stb_image 2.27 is not
+// asked for four channels here: it would widen a 16-bit PNM's samples with its 8-bit converter
+// and then read twice the bytes that made, past the end of its buffer. Nor are its 8-bit
+// samples taken from a 16-bit file, which it makes of each sample's low byte (it keeps the
+// file's big-endian samples as they lie in memory); the high byte, first in the file, is taken.
+bool DecodePnm(const stbi_uc* data, int size, unsigned width, unsigned height, RgbaImage* image) {
+    const bool wide = stbi_is_16_bit_from_memory(data, size) != 0;
+    int w = 0, h = 0, channels = 0;
+    void* decoded =
+        wide ? static_cast<void*>(stbi_load_16_from_memory(data, size, &w, &h, &channels, 0))
+             : static_cast<void*>(stbi_load_from_memory(data, size, &w, &h, &channels, 0));
+    if (!decoded) return false;
+    const bool ok = static_cast<unsigned>(w) == width && static_cast<unsigned>(h) == height &&
+                    (channels == 1 || channels == 3);
+    if (ok) {
+        const std::size_t count = static_cast<std::size_t>(width) * height;
+        const std::size_t sampleBytes = wide ? 2 : 1;
+        const auto* samples = static_cast<const std::uint8_t*>(decoded);
+        const std::size_t green = channels == 3 ? 1 : 0, blue = channels == 3 ? 2 : 0;
+        image->width = width;
+        image->height = height;
+        image->pixels.resize(count * 4);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* in = samples + i * static_cast<std::size_t>(channels) * sampleBytes;
+            std::uint8_t* out = &image->pixels[i * 4];
+            out[0] = in[0];
+            out[1] = in[green * sampleBytes];
+            out[2] = in[blue * sampleBytes];
+            out[3] = 255;
+        }
+    }
+    stbi_image_free(decoded);
+    return ok;
+}
+
 }  // namespace
 
 bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned* height) {
@@ -155,9 +190,12 @@ bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned
 bool DecodeImage(const void* data, std::size_t size, RgbaImage* image) {
     unsigned headerWidth = 0, headerHeight = 0;
     if (!ReadImageSize(data, size, &headerWidth, &headerHeight)) return false;
+    const auto* bytes = static_cast<const stbi_uc*>(data);
+    if (Identify(bytes, size) == Format::Pnm)
+        return DecodePnm(bytes, static_cast<int>(size), headerWidth, headerHeight, image);
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data),
-                                            static_cast<int>(size), &width, &height, &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
     if (!pixels) return false;
     // The size checked before decoding is the size decoded.
     const bool sameSize = static_cast<unsigned>(width) == headerWidth &&

@@ -232,6 +232,34 @@ TEST(ImageTest, HeaderSizeIsBelievedOnlyAsFarAsTheDataHoldsIt) {
     }
 }
 
+// PNM samples of 8 and 16 bits, grey and colour, become RGBA with their high bytes. The 16-bit
+// grey file is what once made the decoder read past its buffer (found by fuzzing).
+TEST(ImageTest, PnmOfEitherDepthGivesItsSamples) {
+    const struct {
+        const char* name;
+        Bytes file;
+        std::vector<std::uint8_t> pixels;
+    } cases[] = {
+        {"16-bit grey",
+         Text(std::string("P5 2 1 65535\n\x01\x02\xfa\xfb", 17)),
+         {1, 1, 1, 255, 250, 250, 250, 255}},
+        {"16-bit colour",
+         Text(std::string("P6 1 1 65535\n\x12\x34\x56\x78\x9a\xbc", 19)),
+         {0x12, 0x56, 0x9a, 255}},
+        {"8-bit grey",
+         Text(std::string("P5\n2 1\n255\n\x07\x08", 13)),
+         {7, 7, 7, 255, 8, 8, 8, 255}},
+        {"8-bit colour", Text(std::string("P6 1 1 255\n\x01\x02\x03", 14)), {1, 2, 3, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RgbaImage image;
+        ASSERT_TRUE(d3dx9::DecodeImage(c.file.data(), c.file.size(), &image));
+        EXPECT_EQ(image.width * image.height * 4, c.pixels.size());
+        EXPECT_EQ(image.pixels, c.pixels);
+    }
+}
+
 class TextureFromFileTest : public d3d9test::DeviceTest {};
 
 TEST_F(TextureFromFileTest, PngFromMemoryKeepsItsSizeAndGetsAFullChain) {
