@@ -77,6 +77,43 @@ std::size_t PnmDataStart(const std::uint8_t* data, std::size_t size, std::uint64
     return at;
 }
 
+// Whether every Huffman table a JPEG defines has at most 256 codes, as a table of byte values
+// must. stb_image 2.27 builds a table from the sixteen counts without checking their sum, and
+// writes past its arrays when they add up to more. The marker segments are walked from the
+// start of the image to its end as the decoder meets them: a 0xFF, any further 0xFF fill
+// bytes, then the marker, with bytes between segments and the entropy-coded data of scans
+// (where 0xFF 0x00 stands for 0xFF and restart markers have no segment) stepped over. Every
+// table of a define-Huffman-table segment is checked as the decoder reads them, one after the
+// other while the segment's length lasts.
+bool JpegHuffmanTablesFit(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 0;
+    while (at < size) {
+        if (data[at++] != 0xFF) continue;
+        while (at < size && data[at] == 0xFF) ++at;
+        if (at >= size) break;
+        const std::uint8_t marker = data[at++];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+        if (marker == 0xD9) break;  // end of image
+        const std::size_t length =
+            static_cast<std::size_t>(Byte(data, size, at) << 8 | Byte(data, size, at + 1));
+        // A segment shorter than its own length field is refused by the decoder there.
+        if (length < 2) break;
+        if (marker == 0xC4) {
+            std::size_t table = at + 2;
+            for (std::size_t left = length - 2; left > 0;) {
+                std::size_t codes = 0;
+                for (std::size_t i = 1; i <= 16; ++i) codes += Byte(data, size, table + i);
+                if (codes > 256) return false;
+                if (17 + codes >= left) break;
+                left -= 17 + codes;
+                table += 17 + codes;
+            }
+        }
+        at += length;
+    }
+    return true;
+}
+
 // The fewest bytes a complete file of the format holds a width x height picture in, from what
 // each format must store for every pixel (or for every 8 x 8 block, or run). Decoding reads
 // zeros, or leaves memory as it was, for whatever lies beyond the end of the data, so a header
@@ -175,11 +212,14 @@ bool DecodePnm(const stbi_uc* data, int size, unsigned width, unsigned height, R
 bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned* height) {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
     const auto* bytes = static_cast<const stbi_uc*>(data);
+    const Format format = Identify(bytes, size);
+    // Before the decoder reads any of it: reading the header may already build tables.
+    if (format == Format::Jpeg && !JpegHuffmanTablesFit(bytes, size)) return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return false;
     // Beyond the decoder's own limit of 2^24 across and down.
     if (w <= 0 || h <= 0 || w > (1 << 24) || h > (1 << 24)) return false;
-    if (size < MinimumFileSize(Identify(bytes, size), bytes, size, static_cast<std::uint64_t>(w),
+    if (size < MinimumFileSize(format, bytes, size, static_cast<std::uint64_t>(w),
                                static_cast<std::uint64_t>(h)))
         return false;
     *width = static_cast<unsigned>(w);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -387,6 +389,40 @@ TEST_F(TextureFromFileTest, ImagesBeyondTheDeviceLimitOrLyingAboutTheirSizeFail)
         }
     }
     unlink(path);
+}
+
+// Inputs on which fuzzing found the loader at fault, each with the result it must now give,
+// through the whole path to a texture: a 16-bit PNM read past the decoder's buffer; a JPEG
+// whose third Huffman table counts 865 codes made the decoder write past its arrays (it is
+// refused before the decoder reads its header).
+TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
+    const struct {
+        const char* file;
+        HRESULT result;
+        UINT width, height;
+    } cases[] = {
+        {"pnm-16-bit-grey.pgm", D3D_OK, 2, 1},
+        {"jpeg-huffman-table-of-865-codes.jpg", D3DXERR_INVALIDDATA, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(DF_TEXTURE_FUZZ_CASES) + "/" + c.file, std::ios::binary);
+        ASSERT_TRUE(in) << "missing fixture";
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        unsigned width = 0, height = 0;
+        EXPECT_EQ(d3dx9::ReadImageSize(bytes.data(), bytes.size(), &width, &height),
+                  c.result == D3D_OK);
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemory(m_device, bytes.data(),
+                                                    static_cast<UINT>(bytes.size()), &texture),
+                  c.result);
+        if (!texture) continue;
+        D3DSURFACE_DESC desc{};
+        texture->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, c.width);
+        EXPECT_EQ(desc.Height, c.height);
+        texture->Release();
+    }
 }
 
 TEST_F(TextureFromFileTest, MissingOrUndecodableFilesAreFailures) {
