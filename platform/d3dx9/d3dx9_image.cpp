@@ -49,10 +49,20 @@ std::uint64_t Le32(const std::uint8_t* data, std::size_t size, std::size_t at) {
     return Le16(data, size, at) | Le16(data, size, at + 2) << 16;
 }
 
-// Where the samples of a binary PNM (P5 or P6) begin: after the signature, width, height and
-// largest value, separated by white space and comments, and the one character that ends the
-// largest value. Its largest value is stored in *maximum.
-std::size_t PnmDataStart(const std::uint8_t* data, std::size_t size, std::uint64_t* maximum) {
+// What the header of a binary PNM (P5 or P6) gives: the signature, width, height and largest
+// value, separated by white space and comments, then the one character that ends the largest
+// value, after which the samples begin.
+struct PnmHeader {
+    std::size_t dataStart = 0;
+    std::uint64_t maximum = 0;
+    // Every number at most 2^24. stb_image 2.27 reads the numbers into an int without a
+    // bound, which overflows; a larger size is refused anyway, and so is a largest value
+    // above 65535.
+    bool numbersInRange = true;
+};
+
+PnmHeader ReadPnmHeader(const std::uint8_t* data, std::size_t size) {
+    PnmHeader header;
     std::size_t at = 2;
     const auto next = [&]() -> int { return at < size ? data[at++] : 0; };
     const auto isSpace = [](int c) {
@@ -68,13 +78,17 @@ std::size_t PnmDataStart(const std::uint8_t* data, std::size_t size, std::uint64
         }
         value = 0;
         while (at < size && c >= '0' && c <= '9') {
-            value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'),
-                                            UINT32_MAX);
+            value = value * 10 + static_cast<std::uint64_t>(c - '0');
+            if (value > (std::uint64_t{1} << 24)) {
+                header.numbersInRange = false;
+                value = std::uint64_t{1} << 24;
+            }
             c = next();
         }
     }
-    *maximum = value;
-    return at;
+    header.maximum = value;
+    header.dataStart = at;
+    return header;
 }
 
 // Whether every Huffman table a JPEG defines has at most 256 codes, as a table of byte values
@@ -145,10 +159,9 @@ std::uint64_t MinimumFileSize(Format format, const std::uint8_t* data, std::size
         case Format::Pnm: {
             // One sample per pixel (P5) or three (P6), of two bytes above a largest value of
             // 255, right after the header.
-            std::uint64_t maximum = 0;
-            const std::uint64_t start = PnmDataStart(data, size, &maximum);
+            const PnmHeader header = ReadPnmHeader(data, size);
             const std::uint64_t samples = data[1] == '6' ? 3 : 1;
-            return start + pixels * samples * (maximum > 255 ? 2 : 1);
+            return header.dataStart + pixels * samples * (header.maximum > 255 ? 2 : 1);
         }
         case Format::Jpeg:
             // Every 8 x 8 block of a scan codes its DC coefficient in at least one bit, and a
@@ -213,8 +226,9 @@ bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
     const auto* bytes = static_cast<const stbi_uc*>(data);
     const Format format = Identify(bytes, size);
-    // Before the decoder reads any of it: reading the header may already build tables.
+    // Before the decoder reads any of it: reading the header may already go wrong.
     if (format == Format::Jpeg && !JpegHuffmanTablesFit(bytes, size)) return false;
+    if (format == Format::Pnm && !ReadPnmHeader(bytes, size).numbersInRange) return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return false;
     // Beyond the decoder's own limit of 2^24 across and down.

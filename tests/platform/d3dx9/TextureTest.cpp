@@ -393,8 +393,9 @@ TEST_F(TextureFromFileTest, ImagesBeyondTheDeviceLimitOrLyingAboutTheirSizeFail)
 
 // Inputs on which fuzzing found the loader at fault, each with the result it must now give,
 // through the whole path to a texture: a 16-bit PNM read past the decoder's buffer; a JPEG
-// whose third Huffman table counts 865 codes made the decoder write past its arrays (it is
-// refused before the decoder reads its header).
+// whose third Huffman table counts 865 codes made the decoder write past its arrays, and a PNM
+// width of 36 digits overflowed the decoder's int (both are refused before the decoder reads
+// their headers).
 TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
     const struct {
         const char* file;
@@ -403,6 +404,7 @@ TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
     } cases[] = {
         {"pnm-16-bit-grey.pgm", D3D_OK, 2, 1},
         {"jpeg-huffman-table-of-865-codes.jpg", D3DXERR_INVALIDDATA, 0, 0},
+        {"pnm-width-of-36-digits.pgm", D3DXERR_INVALIDDATA, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
