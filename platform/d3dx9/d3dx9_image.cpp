@@ -128,6 +128,61 @@ bool JpegHuffmanTablesFit(const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// Whether the decoder's reading of a Radiance HDR file's run-length scanlines comes to an end.
+// stb_image 2.27 takes a count of 0 for a literal run as a run of nothing and reads it again
+// for ever, as it does once the data has ended (where it reads zeros), so a file with such a
+// count, or cut short inside its scanlines, would never finish decoding. The header's lines
+// are read as the decoder reads them (the signature, lines up to an empty one, the size), then
+// each scanline of a width the decoder codes in runs: a marker 2, 2 and the width, and four
+// components of runs (a count above 128 and one value) and literal runs (a count and that many
+// values) that fill the width. Whatever else the decoder refuses or reads as flat pixels, which
+// come to an end.
+bool HdrRunsEnd(const std::uint8_t* data, std::size_t size, std::uint64_t width,
+                std::uint64_t height) {
+    if (width < 8 || width >= 32768) return true;  // flat pixels
+    std::size_t at = 0;
+    const auto next = [&]() -> std::uint64_t { return at < size ? data[at++] : 0; };
+    // One header line; whether the decoder takes it for a line with text (its first
+    // character read and not 0).
+    const auto line = [&]() {
+        std::size_t length = 0;
+        std::uint64_t c = next(), first = c;
+        while (at < size && c != '\n') {
+            if (++length == 1023) {
+                while (at < size && next() != '\n') {
+                }
+                break;
+            }
+            c = next();
+        }
+        return length > 0 && first != 0;
+    };
+    line();
+    while (line()) {
+    }
+    line();
+    for (std::uint64_t row = 0; row < height; ++row) {
+        const std::uint64_t c1 = next(), c2 = next(), high = next();
+        if (c1 != 2 || c2 != 2 || (high & 0x80)) return true;
+        if ((high << 8 | next()) != width) return true;
+        for (int component = 0; component < 4; ++component) {
+            for (std::uint64_t filled = 0; filled < width;) {
+                std::uint64_t count = next();
+                if (count > 128) {
+                    count -= 128;
+                    next();
+                } else {
+                    if (count == 0) return false;
+                    at = std::min(size, at + static_cast<std::size_t>(count));
+                }
+                if (count > width - filled) return true;
+                filled += count;
+            }
+        }
+    }
+    return true;
+}
+
 // The fewest bytes a complete file of the format holds a width x height picture in, from what
 // each format must store for every pixel (or for every 8 x 8 block, or run). Decoding reads
 // zeros, or leaves memory as it was, for whatever lies beyond the end of the data, so a header
@@ -235,6 +290,9 @@ bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned
     if (w <= 0 || h <= 0 || w > (1 << 24) || h > (1 << 24)) return false;
     if (size < MinimumFileSize(format, bytes, size, static_cast<std::uint64_t>(w),
                                static_cast<std::uint64_t>(h)))
+        return false;
+    if (format == Format::Hdr &&
+        !HdrRunsEnd(bytes, size, static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h)))
         return false;
     *width = static_cast<unsigned>(w);
     *height = static_cast<unsigned>(h);

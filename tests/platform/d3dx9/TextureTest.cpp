@@ -395,7 +395,7 @@ TEST_F(TextureFromFileTest, ImagesBeyondTheDeviceLimitOrLyingAboutTheirSizeFail)
 // through the whole path to a texture: a 16-bit PNM read past the decoder's buffer; a JPEG
 // whose third Huffman table counts 865 codes made the decoder write past its arrays, and a PNM
 // width of 36 digits overflowed the decoder's int (both are refused before the decoder reads
-// their headers).
+// their headers); a run-length HDR file cut short kept the decoder reading for ever.
 TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
     const struct {
         const char* file;
@@ -405,6 +405,7 @@ TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
         {"pnm-16-bit-grey.pgm", D3D_OK, 2, 1},
         {"jpeg-huffman-table-of-865-codes.jpg", D3DXERR_INVALIDDATA, 0, 0},
         {"pnm-width-of-36-digits.pgm", D3DXERR_INVALIDDATA, 0, 0},
+        {"hdr-cut-short-in-its-runs.hdr", D3DXERR_INVALIDDATA, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
