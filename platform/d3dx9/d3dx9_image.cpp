@@ -128,6 +128,24 @@ bool JpegHuffmanTablesFit(const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// Whether a PNG's first image data chunk holds data. stb_image 2.27 allocates its buffer for
+// the compressed data with the first chunk that brings some, and copies an empty first chunk
+// to an offset from a null pointer, which C leaves undefined. An empty chunk carries nothing,
+// and no encoder begins the image data with one. The chunks are walked by their lengths, as
+// the decoder reads them, from after the signature to the first image data or the end.
+bool PngFirstDataChunkHoldsData(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 8;
+    while (at + 8 <= size) {
+        const std::uint64_t length = Byte(data, size, at) << 24 | Byte(data, size, at + 1) << 16 |
+                                     Byte(data, size, at + 2) << 8 | Byte(data, size, at + 3);
+        const std::uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) return length > 0;
+        if (std::memcmp(type, "IEND", 4) == 0 || length > size - at) break;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 // Whether the decoder's reading of a Radiance HDR file's run-length scanlines comes to an end.
 // stb_image 2.27 takes a count of 0 for a literal run as a run of nothing and reads it again
 // for ever, as it does once the data has ended (where it reads zeros), so a file with such a
@@ -284,6 +302,7 @@ bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned
     // Before the decoder reads any of it: reading the header may already go wrong.
     if (format == Format::Jpeg && !JpegHuffmanTablesFit(bytes, size)) return false;
     if (format == Format::Pnm && !ReadPnmHeader(bytes, size).numbersInRange) return false;
+    if (format == Format::Png && !PngFirstDataChunkHoldsData(bytes, size)) return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return false;
     // Beyond the decoder's own limit of 2^24 across and down.

@@ -395,7 +395,8 @@ TEST_F(TextureFromFileTest, ImagesBeyondTheDeviceLimitOrLyingAboutTheirSizeFail)
 // through the whole path to a texture: a 16-bit PNM read past the decoder's buffer; a JPEG
 // whose third Huffman table counts 865 codes made the decoder write past its arrays, and a PNM
 // width of 36 digits overflowed the decoder's int (both are refused before the decoder reads
-// their headers); a run-length HDR file cut short kept the decoder reading for ever.
+// their headers); a run-length HDR file cut short kept the decoder reading for ever; a PNG
+// whose first image data chunk is empty made the decoder offset a null pointer.
 TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
     const struct {
         const char* file;
@@ -406,6 +407,7 @@ TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
         {"jpeg-huffman-table-of-865-codes.jpg", D3DXERR_INVALIDDATA, 0, 0},
         {"pnm-width-of-36-digits.pgm", D3DXERR_INVALIDDATA, 0, 0},
         {"hdr-cut-short-in-its-runs.hdr", D3DXERR_INVALIDDATA, 0, 0},
+        {"png-empty-first-data-chunk.png", D3DXERR_INVALIDDATA, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
