@@ -91,15 +91,22 @@ PnmHeader ReadPnmHeader(const std::uint8_t* data, std::size_t size) {
     return header;
 }
 
-// Whether every Huffman table a JPEG defines has at most 256 codes, as a table of byte values
-// must. stb_image 2.27 builds a table from the sixteen counts without checking their sum, and
-// writes past its arrays when they add up to more. The marker segments are walked from the
-// start of the image to its end as the decoder meets them: a 0xFF, any further 0xFF fill
-// bytes, then the marker, with bytes between segments and the entropy-coded data of scans
-// (where 0xFF 0x00 stands for 0xFF and restart markers have no segment) stepped over. Every
-// table of a define-Huffman-table segment is checked as the decoder reads them, one after the
-// other while the segment's length lasts.
-bool JpegHuffmanTablesFit(const std::uint8_t* data, std::size_t size) {
+// Whether a JPEG's Huffman tables are sound for the decoder: every table has at most 256 codes,
+// as a table of byte values must, and every table a scan decodes with was defined before it.
+// stb_image 2.27 checks neither: it builds a table from its sixteen counts without checking
+// their sum, writing past its arrays when they add up to more, and it searches a table that
+// was never built past the end of its arrays. The marker segments are walked from the start of
+// the image to its end as the decoder meets them: a 0xFF, any further 0xFF fill bytes, then
+// the marker, with bytes between segments and the entropy-coded data of scans (where 0xFF 0x00
+// stands for 0xFF and restart markers have no segment) stepped over. The tables of a
+// define-Huffman-table segment are read one after the other while its length lasts, as the
+// decoder reads them. A scan of a sequential frame decodes with the DC and AC tables of each
+// of its components; one of a progressive frame with the DC tables when it is the first scan of
+// the DC coefficients, with the AC tables when it codes AC coefficients, and with none when it
+// refines the DC coefficients.
+bool JpegHuffmanTablesSound(const std::uint8_t* data, std::size_t size) {
+    bool defined[2][4] = {};  // DC, AC
+    bool progressive = false;
     std::size_t at = 0;
     while (at < size) {
         if (data[at++] != 0xFF) continue;
@@ -112,15 +119,33 @@ bool JpegHuffmanTablesFit(const std::uint8_t* data, std::size_t size) {
             static_cast<std::size_t>(Byte(data, size, at) << 8 | Byte(data, size, at + 1));
         // A segment shorter than its own length field is refused by the decoder there.
         if (length < 2) break;
+        if (marker == 0xC2) progressive = true;
         if (marker == 0xC4) {
             std::size_t table = at + 2;
             for (std::size_t left = length - 2; left > 0;) {
+                const std::uint64_t kind = Byte(data, size, table) >> 4;
+                const std::uint64_t id = Byte(data, size, table) & 15;
                 std::size_t codes = 0;
                 for (std::size_t i = 1; i <= 16; ++i) codes += Byte(data, size, table + i);
                 if (codes > 256) return false;
+                if (kind <= 1 && id <= 3) defined[kind][id] = true;
                 if (17 + codes >= left) break;
                 left -= 17 + codes;
                 table += 17 + codes;
+            }
+        }
+        if (marker == 0xDA) {
+            const std::uint64_t components = Byte(data, size, at + 2);
+            const std::size_t after = at + 3 + 2 * static_cast<std::size_t>(components);
+            const std::uint64_t spectralStart = Byte(data, size, after);
+            const std::uint64_t approximationHigh = Byte(data, size, after + 2) >> 4;
+            const bool usesDc = !progressive || (spectralStart == 0 && approximationHigh == 0);
+            const bool usesAc = !progressive || spectralStart != 0;
+            for (std::uint64_t c = 0; c < components; ++c) {
+                const std::uint64_t tables = Byte(data, size, at + 4 + 2 * c);
+                const std::uint64_t dc = tables >> 4, ac = tables & 15;
+                if (usesDc && dc <= 3 && !defined[0][dc]) return false;
+                if (usesAc && ac <= 3 && !defined[1][ac]) return false;
             }
         }
         at += length;
@@ -300,7 +325,7 @@ bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned
     const auto* bytes = static_cast<const stbi_uc*>(data);
     const Format format = Identify(bytes, size);
     // Before the decoder reads any of it: reading the header may already go wrong.
-    if (format == Format::Jpeg && !JpegHuffmanTablesFit(bytes, size)) return false;
+    if (format == Format::Jpeg && !JpegHuffmanTablesSound(bytes, size)) return false;
     if (format == Format::Pnm && !ReadPnmHeader(bytes, size).numbersInRange) return false;
     if (format == Format::Png && !PngFirstDataChunkHoldsData(bytes, size)) return false;
     int w = 0, h = 0, channels = 0;

@@ -396,7 +396,8 @@ TEST_F(TextureFromFileTest, ImagesBeyondTheDeviceLimitOrLyingAboutTheirSizeFail)
 // whose third Huffman table counts 865 codes made the decoder write past its arrays, and a PNM
 // width of 36 digits overflowed the decoder's int (both are refused before the decoder reads
 // their headers); a run-length HDR file cut short kept the decoder reading for ever; a PNG
-// whose first image data chunk is empty made the decoder offset a null pointer.
+// whose first image data chunk is empty made the decoder offset a null pointer; a JPEG scan
+// decoding with Huffman tables never defined made the decoder search past their arrays.
 TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
     const struct {
         const char* file;
@@ -408,6 +409,7 @@ TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
         {"pnm-width-of-36-digits.pgm", D3DXERR_INVALIDDATA, 0, 0},
         {"hdr-cut-short-in-its-runs.hdr", D3DXERR_INVALIDDATA, 0, 0},
         {"png-empty-first-data-chunk.png", D3DXERR_INVALIDDATA, 0, 0},
+        {"jpeg-scan-with-undefined-tables.jpg", D3DXERR_INVALIDDATA, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
