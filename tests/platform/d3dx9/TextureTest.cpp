@@ -397,19 +397,23 @@ TEST_F(TextureFromFileTest, ImagesBeyondTheDeviceLimitOrLyingAboutTheirSizeFail)
 // width of 36 digits overflowed the decoder's int (both are refused before the decoder reads
 // their headers); a run-length HDR file cut short kept the decoder reading for ever; a PNG
 // whose first image data chunk is empty made the decoder offset a null pointer; a JPEG scan
-// decoding with Huffman tables never defined made the decoder search past their arrays.
+// decoding with Huffman tables never defined made the decoder search past their arrays. A JPEG
+// scan ending inside a block makes the decoder shift zero by 32 places or more, which has no
+// effect (tools/fuzz/ubsan.supp); the file is refused by the decoder.
 TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
     const struct {
         const char* file;
+        bool readable;  // ReadImageSize believes the header
         HRESULT result;
         UINT width, height;
     } cases[] = {
-        {"pnm-16-bit-grey.pgm", D3D_OK, 2, 1},
-        {"jpeg-huffman-table-of-865-codes.jpg", D3DXERR_INVALIDDATA, 0, 0},
-        {"pnm-width-of-36-digits.pgm", D3DXERR_INVALIDDATA, 0, 0},
-        {"hdr-cut-short-in-its-runs.hdr", D3DXERR_INVALIDDATA, 0, 0},
-        {"png-empty-first-data-chunk.png", D3DXERR_INVALIDDATA, 0, 0},
-        {"jpeg-scan-with-undefined-tables.jpg", D3DXERR_INVALIDDATA, 0, 0},
+        {"pnm-16-bit-grey.pgm", true, D3D_OK, 2, 1},
+        {"jpeg-huffman-table-of-865-codes.jpg", false, D3DXERR_INVALIDDATA, 0, 0},
+        {"pnm-width-of-36-digits.pgm", false, D3DXERR_INVALIDDATA, 0, 0},
+        {"hdr-cut-short-in-its-runs.hdr", false, D3DXERR_INVALIDDATA, 0, 0},
+        {"png-empty-first-data-chunk.png", false, D3DXERR_INVALIDDATA, 0, 0},
+        {"jpeg-scan-with-undefined-tables.jpg", false, D3DXERR_INVALIDDATA, 0, 0},
+        {"jpeg-scan-ending-inside-a-block.jpg", true, D3DXERR_INVALIDDATA, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -417,8 +421,7 @@ TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
         ASSERT_TRUE(in) << "missing fixture";
         const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         unsigned width = 0, height = 0;
-        EXPECT_EQ(d3dx9::ReadImageSize(bytes.data(), bytes.size(), &width, &height),
-                  c.result == D3D_OK);
+        EXPECT_EQ(d3dx9::ReadImageSize(bytes.data(), bytes.size(), &width, &height), c.readable);
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ(D3DXCreateTextureFromFileInMemory(m_device, bytes.data(),
                                                     static_cast<UINT>(bytes.size()), &texture),
