@@ -231,7 +231,7 @@ bool HdrRunsEnd(const std::uint8_t* data, std::size_t size, std::uint64_t width,
 // zeros, or leaves memory as it was, for whatever lies beyond the end of the data, so a header
 // that claims a large picture in a small file would otherwise cost the whole picture's time
 // and memory. 0 for a PNG, whose decoder refuses pixel data that falls short before it fills
-// a picture, and for a GIF, whose frames may rightly cover only part of a large screen.
+// a picture, and for the formats that are not decoded at all.
 std::uint64_t MinimumFileSize(Format format, const std::uint8_t* data, std::size_t size,
                               std::uint64_t width, std::uint64_t height) {
     const std::uint64_t pixels = width * height;
@@ -266,18 +266,14 @@ std::uint64_t MinimumFileSize(Format format, const std::uint8_t* data, std::size
             // scan has a block for each 32 x 32 pixels at least (a component sampled at a
             // quarter of the rate across and down).
             return pixels / (32 * 32 * 8);
-        case Format::Psd:
-            // The 26-byte header; raw channels, or PackBits runs of at most 128 bytes from two.
-            return 26 + pixels / 64;
         case Format::Hdr:
             // Four bytes per pixel, or per scanline and component runs of at most 127 values
             // from two bytes.
             return pixels / 16;
-        case Format::Pic:
-            // Runs of at most 65535 pixels from at least four bytes.
-            return pixels / 16384;
         case Format::Png:
         case Format::Gif:
+        case Format::Psd:
+        case Format::Pic:
             return 0;
     }
     return 0;
@@ -324,6 +320,11 @@ bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
     const auto* bytes = static_cast<const stbi_uc*>(data);
     const Format format = Identify(bytes, size);
+    // The image files of Direct3D's texture loader that the decoder reads: BMP, JPEG, PNG, TGA,
+    // PNM and HDR. Its other formats are not taken; Photoshop files among them, whose colours
+    // the decoder takes out of a white matte by a division that leaves the range of a byte for
+    // a colour that was never matted.
+    if (format == Format::Gif || format == Format::Psd || format == Format::Pic) return false;
     // Before the decoder reads any of it: reading the header may already go wrong.
     if (format == Format::Jpeg && !JpegHuffmanTablesSound(bytes, size)) return false;
     if (format == Format::Pnm && !ReadPnmHeader(bytes, size).numbersInRange) return false;

@@ -157,7 +157,8 @@ TEST(ImageTest, ColourKeyClearsOnlyTheKeyedColour) {
 // A header's size is believed only as far as the data can hold the pixels it claims: each
 // format written complete reads and decodes at its size, while the same header claiming
 // 16383 x 16383 in the same bytes (padded to 1 kB), or a file cut short, is refused without
-// decoding (a PNG's decoder refuses it itself, after reading the header).
+// decoding (a PNG's decoder refuses it itself, after reading the header). A Photoshop file,
+// which the decoder could read, is not one of the formats taken.
 TEST(ImageTest, HeaderSizeIsBelievedOnlyAsFarAsTheDataHoldsIt) {
     const Encoded e = EncodeAll(Gradient(16, 8));
     const auto lying = [](Bytes bytes, void (*claim)(Bytes&)) {
@@ -192,7 +193,8 @@ TEST(ImageTest, HeaderSizeIsBelievedOnlyAsFarAsTheDataHoldsIt) {
         {"JPEG", e.jpeg, true, true},
         {"HDR", e.hdr, true, true},
         {"PNM", e.pnm, true, true},
-        {"PSD", e.psd, true, true},
+        // Not one of Direct3D's image files: refused whatever it holds.
+        {"PSD", e.psd, false, false},
         {"TGA claiming 16383 x 16383",
          lying(e.tga, [](Bytes& b) { PutLe16(b, 12, 16383), PutLe16(b, 14, 16383); }), false,
          false},
@@ -208,9 +210,6 @@ TEST(ImageTest, HeaderSizeIsBelievedOnlyAsFarAsTheDataHoldsIt) {
         {"HDR claiming 16383 x 16383",
          lying(Text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 16383 +X 16383\n"), [](Bytes&) {}),
          false, false},
-        {"PSD claiming 16383 x 16383",
-         lying(e.psd, [](Bytes& b) { PutBe32(b, 14, 16383), PutBe32(b, 18, 16383); }), false,
-         false},
         {"PNG claiming 16383 x 16383",
          lying(e.png, [](Bytes& b) { PutBe32(b, 16, 16383), PutBe32(b, 20, 16383); }), true, false},
         // Stored pixels a file does not hold would otherwise be left as memory was.
@@ -399,7 +398,9 @@ TEST_F(TextureFromFileTest, ImagesBeyondTheDeviceLimitOrLyingAboutTheirSizeFail)
 // whose first image data chunk is empty made the decoder offset a null pointer; a JPEG scan
 // decoding with Huffman tables never defined made the decoder search past their arrays. A JPEG
 // scan ending inside a block makes the decoder shift zero by 32 places or more, which has no
-// effect (tools/fuzz/ubsan.supp); the file is refused by the decoder.
+// effect (tools/fuzz/ubsan.supp); the file is refused by the decoder. A Photoshop file whose
+// colour lies beyond its white matte took the decoder's colour out of a byte's range; the
+// format is no longer taken.
 TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
     const struct {
         const char* file;
@@ -414,6 +415,7 @@ TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
         {"png-empty-first-data-chunk.png", false, D3DXERR_INVALIDDATA, 0, 0},
         {"jpeg-scan-with-undefined-tables.jpg", false, D3DXERR_INVALIDDATA, 0, 0},
         {"jpeg-scan-ending-inside-a-block.jpg", true, D3DXERR_INVALIDDATA, 0, 0},
+        {"psd-colour-beyond-its-matte.psd", false, D3DXERR_INVALIDDATA, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
