@@ -397,8 +397,9 @@ TEST_F(TextureFromFileTest, ImagesBeyondTheDeviceLimitOrLyingAboutTheirSizeFail)
 // their headers); a run-length HDR file cut short kept the decoder reading for ever; a PNG
 // whose first image data chunk is empty made the decoder offset a null pointer; a JPEG scan
 // decoding with Huffman tables never defined made the decoder search past their arrays. A JPEG
-// scan ending inside a block makes the decoder shift zero by 32 places or more, which has no
-// effect (tools/fuzz/ubsan.supp); the file is refused by the decoder. A Photoshop file whose
+// scan ending inside a block makes the decoder shift zero by 32 places or more, and one whose
+// DC values add up past an int overflows the decoder's product, neither touching memory out of
+// place (tools/fuzz/ubsan.supp); both files are refused by the decoder. A Photoshop file whose
 // colour lies beyond its white matte took the decoder's colour out of a byte's range; the
 // format is no longer taken.
 TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
@@ -415,6 +416,7 @@ TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
         {"png-empty-first-data-chunk.png", false, D3DXERR_INVALIDDATA, 0, 0},
         {"jpeg-scan-with-undefined-tables.jpg", false, D3DXERR_INVALIDDATA, 0, 0},
         {"jpeg-scan-ending-inside-a-block.jpg", true, D3DXERR_INVALIDDATA, 0, 0},
+        {"jpeg-dc-growing-past-an-int.jpg", true, D3DXERR_INVALIDDATA, 0, 0},
         {"psd-colour-beyond-its-matte.psd", false, D3DXERR_INVALIDDATA, 0, 0},
     };
     for (const auto& c : cases) {
