@@ -1,6 +1,9 @@
 // Time from the start of the process to the first presented frame, the program's start-up
 // exactly as AppMain runs it, headless. Prints milliseconds, the median of several runs of
-// itself as fresh processes.
+// itself as fresh processes, and the largest resident memory a run reached.
+//   startup_bench            with the image.tga the build provides
+//   startup_bench FILE       with FILE as image.tga (a copy in a temporary directory)
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,8 +54,9 @@ public:
     }
 };
 
-int MeasureOnce() {
-    if (chdir(DF_BIN_DIR) != 0) return 1;
+// One start-up with the current directory, where the program reads image.tga, at directory.
+int MeasureOnce(const char* directory) {
+    if (chdir(directory) != 0) return 1;
     setenv("DFDEMO_MODULE_DIR", DF_BIN_DIR, 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("DFDEMO_UNPACED_PRESENTS", "1", 1);
@@ -65,25 +70,49 @@ int MeasureOnce() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--once") return MeasureOnce();
+    if (argc > 2 && std::string(argv[1]) == "--once") return MeasureOnce(argv[2]);
+    namespace fs = std::filesystem;
+    std::string directory = DF_BIN_DIR;
+    std::string temporary;
+    if (argc > 1) {
+        char pattern[] = "/tmp/startup_bench-XXXXXX";
+        if (!mkdtemp(pattern)) return 1;
+        temporary = directory = pattern;
+        std::error_code error;
+        fs::copy_file(argv[1], directory + "/image.tga", error);
+        if (error) {
+            std::fprintf(stderr, "startup_bench: cannot copy %s: %s\n", argv[1],
+                         error.message().c_str());
+            fs::remove_all(temporary, error);
+            return 1;
+        }
+    }
     std::vector<double> runs;
     for (int i = 0; i < 7; ++i) {
-        const std::string command = std::string(argv[0]) + " --once";
+        const std::string command = std::string(argv[0]) + " --once '" + directory + "'";
         FILE* child = popen(command.c_str(), "r");
         char line[64] = {};
         if (!child || !std::fgets(line, sizeof line, child)) {
             std::fprintf(stderr, "startup_bench: a run did not reach its first frame\n");
             if (child) pclose(child);
-            return 1;
+            break;
         }
         pclose(child);
         runs.push_back(std::atof(line));
     }
+    if (!temporary.empty()) {
+        std::error_code error;
+        fs::remove_all(temporary, error);
+    }
+    if (runs.size() < 7) return 1;
     std::sort(runs.begin(), runs.end());
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
     std::printf(
         "process start to first presented frame: median %.0f ms (min %.0f, max %.0f, "
-        "%zu runs; clock resolution %.0f ms)\n",
+        "%zu runs; clock resolution %.0f ms); peak resident memory of a run %.0f MB\n",
         runs[runs.size() / 2], runs.front(), runs.back(), runs.size(),
-        1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)));
+        1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK)),
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -33,12 +33,15 @@ bool Game::Initialize() {
     }
 
     // 3. image.tga must read completely with our own reader before start-up goes on; the
-    //    pixels are not used. The local image gives its pixels back when it goes.
-    ImageTGA image;
-    std::FILE* file = std::fopen("image.tga", "rb");
-    if (!file || !image.Load(file)) {
-        MessageBoxA(nullptr, kTextureLoadFailedText, nullptr, MB_OK);
-        return false;
+    //    pixels are not used. The image gives its pixels back at the end of this block, before
+    //    the texture is made, so the two never take memory at the same time.
+    {
+        ImageTGA image;
+        std::FILE* file = std::fopen("image.tga", "rb");
+        if (!file || !image.Load(file)) {
+            MessageBoxA(nullptr, kTextureLoadFailedText, nullptr, MB_OK);
+            return false;
+        }
     }
 
     // 4. The texture of the panels; its result is not examined.

@@ -14,8 +14,14 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels;  // r, g, b, a per pixel
 };
 
-// Decodes a TGA or PNG file held in memory (and whatever else stb_image reads). False for data
-// that is not a complete image of a known format.
+// The width and height an image file held in memory gives in its header, read without
+// decoding. False for data that is not an image of a format DecodeImage takes, and for a
+// header that claims more pixels than the data can hold: its size is then not to be believed.
+bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned* height);
+
+// Decodes an image file held in memory: BMP, JPEG, PNG, TGA, PNM or HDR. False for data that is
+// not a complete image of one of these formats, including what ReadImageSize refuses, so a
+// header that lies about its size costs no more than reading the header.
 bool DecodeImage(const void* data, std::size_t size, RgbaImage* image);
 
 // Scales to another size (only used when a caller asks for a size other than the file's).

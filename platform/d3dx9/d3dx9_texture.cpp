@@ -60,6 +60,22 @@ HRESULT CreateFromImage(IDirect3DDevice9* device, d3dx9::RgbaImage image, UINT w
     return D3D_OK;
 }
 
+// Decodes an image file for a texture of the device. Its size is read from its header first,
+// and an image larger than the device's textures can be fails before anything is decoded,
+// with the result the device's CreateTexture gives for such a size; so does a header that
+// claims more than the file holds (ReadImageSize).
+HRESULT DecodeForDevice(IDirect3DDevice9* device, const void* data, std::size_t size,
+                        d3dx9::RgbaImage* image) {
+    unsigned width = 0, height = 0;
+    if (!d3dx9::ReadImageSize(data, size, &width, &height)) return D3DXERR_INVALIDDATA;
+    D3DCAPS9 caps{};
+    if (SUCCEEDED(device->GetDeviceCaps(&caps)) &&
+        (width > caps.MaxTextureWidth || height > caps.MaxTextureHeight))
+        return D3DERR_INVALIDCALL;
+    if (!d3dx9::DecodeImage(data, size, image)) return D3DXERR_INVALIDDATA;
+    return D3D_OK;
+}
+
 bool ReadFile(LPCSTR fileName, std::vector<unsigned char>* bytes) {
     std::FILE* file = std::fopen(fileName, "rb");
     if (!file) return false;
@@ -85,7 +101,8 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, LPCSTR fileName, 
     std::vector<unsigned char> bytes;
     if (!ReadFile(fileName, &bytes)) return D3DERR_NOTFOUND;
     d3dx9::RgbaImage image;
-    if (!d3dx9::DecodeImage(bytes.data(), bytes.size(), &image)) return D3DXERR_INVALIDDATA;
+    const HRESULT decoded = DecodeForDevice(device, bytes.data(), bytes.size(), &image);
+    if (FAILED(decoded)) return decoded;
     return CreateFromImage(device, std::move(image), width, height, mipLevels, usage, format, pool,
                            colorKey, sourceInfo, texture);
 }
@@ -96,7 +113,8 @@ HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* 
     *texture = nullptr;
     if (!device || !data) return D3DERR_INVALIDCALL;
     d3dx9::RgbaImage image;
-    if (!d3dx9::DecodeImage(data, dataLength, &image)) return D3DXERR_INVALIDDATA;
+    const HRESULT decoded = DecodeForDevice(device, data, dataLength, &image);
+    if (FAILED(decoded)) return decoded;
     return CreateFromImage(device, std::move(image), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
                            D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 0, nullptr, texture);
 }

@@ -128,6 +128,64 @@ TEST(ImageTGA, LoadCases) {
     }
 }
 
+// The image the reader makes of a file, worked out one channel byte at a time: a byte the
+// file does not hold leaves its channel as the last byte read for it (0 before any).
+std::vector<FloatColor> OneByteAtATime(const Bytes& file, int width, int height) {
+    std::vector<FloatColor> pixels(static_cast<std::size_t>(width) * height);
+    int c[4] = {0, 0, 0, 0};
+    std::size_t at = 18;
+    for (int i = 0; i < height; ++i) {
+        for (int x = 0; x < width; ++x) {
+            for (int& channel : c)
+                if (at < file.size()) channel = file[at++];
+            pixels[static_cast<std::size_t>(height - 1 - i) * width + x] =
+                FromFile(c[0], c[1], c[2], c[3]);
+        }
+    }
+    return pixels;
+}
+
+// Rows wider than the reader takes in one go, and files ending at and around the edges of
+// pixels, rows and those takes: every pixel as one read per channel byte gives it.
+TEST(ImageTGA, LongFilesEndingAnywhereGiveThePixelsOfOneReadPerByte) {
+    constexpr int kWidth = 5000;
+    constexpr int kHeight = 3;
+    Bytes full = Header(kWidth, kHeight);
+    for (int i = 0; i < kWidth * kHeight * 4; ++i)
+        full.push_back(static_cast<unsigned char>((i * 7 + i / 13) & 0xFF));
+    const std::size_t row = kWidth * 4;
+    const std::size_t ends[] = {18,
+                                18 + 1,
+                                18 + 3,
+                                18 + 4 * 4096 - 1,
+                                18 + 4 * 4096,
+                                18 + 4 * 4096 + 2,
+                                18 + row,
+                                18 + row + 1,
+                                18 + 2 * row + 4 * 4096 + 3,
+                                full.size() - 1,
+                                full.size()};
+    for (const std::size_t end : ends) {
+        SCOPED_TRACE("file of " + std::to_string(end) + " bytes");
+        const Bytes file = Truncated(full, end);
+        TrackedFile tracked("tga_long_" + std::to_string(end) + ".tga", file);
+        ImageTGA image;
+        ASSERT_TRUE(image.Load(tracked.Open()));
+        EXPECT_EQ(tracked.closes(), 1);
+        ASSERT_EQ(image.m_width, kWidth);
+        ASSERT_EQ(image.m_height, kHeight);
+        const std::vector<FloatColor> want = OneByteAtATime(file, kWidth, kHeight);
+        int wrong = 0;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            const FloatColor& got = image.m_pixels[i];
+            if (std::memcmp(&got, &want[i], sizeof got) != 0 && ++wrong <= 3)
+                ADD_FAILURE() << "pixel " << i << ": got (" << got.r << ", " << got.g << ", "
+                              << got.b << ", " << got.a << ")";
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 std::uint32_t Bits(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof(bits));

@@ -2,3 +2,6 @@
 df_add_test(d3dx9_texture_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/TextureTest.cpp
   LIBS d3dx9 dftest_device stb)
 target_include_directories(d3dx9_texture_test PRIVATE ${CMAKE_SOURCE_DIR})
+# Inputs found by fuzzing the texture loader (scripts/fuzz texture), kept as regression cases.
+target_compile_definitions(d3dx9_texture_test PRIVATE
+  DF_TEXTURE_FUZZ_CASES="${CMAKE_CURRENT_LIST_DIR}/fuzz-cases")
