@@ -27,16 +27,9 @@ bool IsNameChar(char c) {
     return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+// The character at `pos` as a message shows it.
 std::string Describe(std::string_view text, size_t pos) {
-    if (pos >= text.size()) return "the end";
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    char shown[32];
-    if (c > ' ' && c < 0x7f) {
-        std::snprintf(shown, sizeof shown, "'%c'", c);
-    } else {
-        std::snprintf(shown, sizeof shown, "byte 0x%02X", c);
-    }
-    return shown;
+    return DescribeCharacter(text, pos, "the end");
 }
 
 void AppendUtf8(unsigned long code, std::string* out) {

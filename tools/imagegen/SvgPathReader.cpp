@@ -21,15 +21,7 @@ bool IsFinite(Vec2 p) {
 
 // The character at `pos` as a message shows it.
 std::string Describe(std::string_view text, size_t pos) {
-    if (pos >= text.size()) return "the end of the data";
-    const unsigned char c = static_cast<unsigned char>(text[pos]);
-    char shown[32];
-    if (c > ' ' && c < 0x7f) {
-        std::snprintf(shown, sizeof shown, "'%c'", c);
-    } else {
-        std::snprintf(shown, sizeof shown, "byte 0x%02X", c);
-    }
-    return shown;
+    return DescribeCharacter(text, pos, "the end of the data");
 }
 
 // How many numbers one segment of a command takes; -1 for letters that are no path command.
@@ -252,6 +244,18 @@ private:
 };
 
 }  // namespace
+
+std::string DescribeCharacter(std::string_view text, size_t pos, const char* atEnd) {
+    if (pos >= text.size()) return atEnd;
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
+    char shown[32];
+    if (c > ' ' && c < 0x7f) {
+        std::snprintf(shown, sizeof shown, "'%c'", c);
+    } else {
+        std::snprintf(shown, sizeof shown, "byte 0x%02X", c);
+    }
+    return shown;
+}
 
 SvgNumber ScanSvgNumber(std::string_view text, size_t pos) {
     SvgNumber result;

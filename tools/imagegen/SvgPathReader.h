@@ -14,6 +14,10 @@ struct SvgPathError {
     std::string message;
 };
 
+// The character at `pos` of `text` as a message shows it ('x', or byte 0xNN for one that does
+// not print), or `atEnd` when pos lies at or past the end.
+std::string DescribeCharacter(std::string_view text, size_t pos, const char* atEnd);
+
 // One number read by the SVG grammar: an optional sign, digits with an optional fraction, an
 // optional exponent ("-1", "1.", ".5", "1e-3").
 struct SvgNumber {
