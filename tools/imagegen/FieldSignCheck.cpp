@@ -6,11 +6,6 @@
 #include "tools/imagegen/DistanceField.h"
 #include "tools/imagegen/Winding.h"
 
-double InterpolatedMedian(const FieldTexels& field, Vec2 p) {
-    const ChannelSample s = SampleChannels(field, p);
-    return MedianOfThree(s.value[0], s.value[1], s.value[2]);
-}
-
 SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                           const std::vector<double>& trueDistance, int subdivisions,
                           double tolerance) {

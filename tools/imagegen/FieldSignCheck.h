@@ -22,10 +22,6 @@ struct SignCheck {
     std::vector<SignError> beyond;  // the disagreements farther than the tolerance
 };
 
-// The median of the field's three channels, interpolated at texel point p as the
-// distance-field pass interpolates them (edge texels repeated).
-double InterpolatedMedian(const FieldTexels& field, Vec2 p);
-
 // Samples every texel square of the field at subdivisions × subdivisions points and compares
 // the sign of the interpolated median with the exact winding number of the outline there;
 // points within `tolerance` texels of the outline are counted but not listed. Squares whose
