@@ -6,6 +6,7 @@
 #include "game/GameTexts.h"
 #include "game/Magnification.h"
 #include "game/Matrices.h"
+#include "game/PanelLayout.h"
 #include "game/TexturedQuad.h"
 #include "render/EffectPasses.h"
 #include "render/Render.h"
@@ -14,20 +15,16 @@ std::uint32_t g_frameCount = 0;
 
 namespace {
 
-struct Panel {
-    RECT scissor;
-    float anchorX;
-    float anchorY;
+// How each panel of the layout draws: its pass and its caption's colour.
+struct PanelStyle {
     UINT pass;
-    LONG captionX;
-    LONG captionY;
     D3DCOLOR captionColor;
 };
 
-constexpr Panel kPanels[3] = {
-    {{0, 0, 341, 320}, 170.0f, 160.0f, PASS_BILINEAR, 4, 4, 0xFF80E080},
-    {{341, 0, 682, 320}, 512.0f, 160.0f, PASS_ALPHA_TEST, 345, 4, 0xFF80E080},
-    {{682, 0, 1024, 320}, 853.0f, 160.0f, PASS_DISTANCE_FIELD, 686, 4, 0xFFE06060},
+constexpr PanelStyle kPanelStyles[3] = {
+    {PASS_BILINEAR, 0xFF80E080},
+    {PASS_ALPHA_TEST, 0xFF80E080},
+    {PASS_DISTANCE_FIELD, 0xFFE06060},
 };
 
 // Each caption is drawn six times: a soft shadow, a one-pixel black outline, the lettering.
@@ -80,26 +77,29 @@ bool Game::Draw() {
     device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
     effect->SetFloat(effect->GetParameterByName(nullptr, "gScale"), s + 8.0f);
 
-    // The image point 32 texels in from the left and top stays on each panel's anchor.
-    for (const Panel& panel : kPanels) {
-        device->SetScissorRect(&panel.scissor);
+    // The fixed image point stays on each panel's anchor.
+    for (int i = 0; i < 3; ++i) {
+        const PanelPlace& place = kPanelPlaces[i];
+        const RECT scissor{place.left, place.top, place.right, place.bottom};
+        device->SetScissorRect(&scissor);
         // Without the texture of image.tga there is nothing to draw in the panel.
         if (g_baseTexture)
-            DrawTexturedQuad(g_baseTexture, panel.anchorX - 32.0f * s, panel.anchorY - 32.0f * s, s,
-                             panel.pass);
+            DrawTexturedQuad(g_baseTexture, place.anchorX - kFixedTexelX * s,
+                             place.anchorY - kFixedTexelY * s, s, kPanelStyles[i].pass);
     }
-    const RECT full{0, 0, 1024, 320};
+    const RECT full{0, 0, kWindowWidth, kWindowHeight};
     device->SetScissorRect(&full);
     effect->End();
 
     // Without a font the captions are left out.
     if (g_font) {
         for (int i = 0; i < 3; ++i) {
-            const Panel& panel = kPanels[i];
+            const PanelPlace& place = kPanelPlaces[i];
             for (const CaptionCopy& copy : kCaptionCopies) {
-                RECT rect{panel.captionX + copy.dx, panel.captionY + copy.dy, 1024, 320};
+                RECT rect{place.captionX + copy.dx, place.captionY + copy.dy, kWindowWidth,
+                          kWindowHeight};
                 g_font->DrawTextA(nullptr, kPanelCaptions[i], -1, &rect, DT_NOCLIP,
-                                  copy.color ? copy.color : panel.captionColor);
+                                  copy.color ? copy.color : kPanelStyles[i].captionColor);
             }
         }
     }
@@ -111,8 +111,8 @@ bool Game::Draw() {
     device->SetRenderState(D3DRS_BLENDOP, D3DBLENDOP_ADD);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    DrawTexturedQuad(m_logoTexture, static_cast<float>(g_screenWidth - 448u),
-                     static_cast<float>(g_screenHeight - 128u), 1.0f, PASS_OVERLAY);
+    DrawTexturedQuad(m_logoTexture, static_cast<float>(g_screenWidth - kLogoOffsetX),
+                     static_cast<float>(g_screenHeight - kLogoOffsetY), 1.0f, PASS_OVERLAY);
     effect->End();
     device->EndScene();
     return true;

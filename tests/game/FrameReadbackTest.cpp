@@ -24,8 +24,8 @@
 #include "game/Matrices.h"
 #include "render/Render.h"
 #include "tools/capture/BackBufferReadback.h"
-#include "tools/imagegen/DistanceFieldPass.h"
-#include "tools/imagegen/PreviewRenderer.h"
+#include "tools/imagegen/reference/DistanceFieldPass.h"
+#include "tools/imagegen/reference/PreviewRenderer.h"
 
 extern std::uint32_t g_frameCount;
 

@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-uint8_t ToByte(double unit) {
-    return static_cast<uint8_t>(std::floor(255.0 * std::clamp(unit, 0.0, 1.0) + 0.5));
-}
-
-}  // namespace
+#include "tools/common/UnitToByte.h"
 
 LogoCanvas::LogoCanvas(int width, int height)
     : m_width(width), m_height(height), m_premultiplied(static_cast<size_t>(width) * height * 4) {}
@@ -38,9 +32,9 @@ std::vector<uint8_t> LogoCanvas::ToRgba8() const {
     std::vector<uint8_t> rgba(m_premultiplied.size());
     for (size_t k = 0; k < m_premultiplied.size(); k += 4) {
         const double alpha = m_premultiplied[k + 3];
-        const uint8_t a = ToByte(alpha);
+        const uint8_t a = UnitToByte(alpha);
         if (a == 0) continue;  // stays (0, 0, 0, 0)
-        for (int c = 0; c < 3; ++c) rgba[k + c] = ToByte(m_premultiplied[k + c] / alpha);
+        for (int c = 0; c < 3; ++c) rgba[k + c] = UnitToByte(m_premultiplied[k + c] / alpha);
         rgba[k + 3] = a;
     }
     return rgba;

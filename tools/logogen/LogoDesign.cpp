@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "tools/imagegen/CoverageRaster.h"
-#include "tools/imagegen/Flatten.h"
-#include "tools/imagegen/FontOutline.h"
+#include "tools/imagegen/font/FontOutline.h"
+#include "tools/imagegen/geometry/CoverageRaster.h"
+#include "tools/imagegen/geometry/Flatten.h"
 #include "tools/logogen/GaussianBlur.h"
 #include "tools/logogen/LogoCanvas.h"
 #include "tools/logogen/LogoShapes.h"

@@ -1,7 +1,7 @@
 // Outlines of the logo's geometric parts.
 #pragma once
 
-#include "tools/imagegen/Outline.h"
+#include "tools/imagegen/geometry/Outline.h"
 
 // A rectangle from `min` to `max` with quarter-circle corners of `radius` (each corner one
 // quadratic pair close to a circular arc). With `reversed` the contour runs the other way,

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tools/common/FileOutput.h"
-#include "tools/imagegen/PngEncoder.h"
+#include "tools/imagegen/io/PngEncoder.h"
 #include "tools/logogen/LogoDesign.h"
 
 namespace {

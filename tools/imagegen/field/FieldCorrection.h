@@ -1,0 +1,30 @@
+// Error correction of a stored multi-channel field: texels whose channels put points on the
+// wrong side of the outline, once interpolated, fall back to the true signed distance in all
+// three channels.
+#pragma once
+
+#include <vector>
+
+#include "tools/imagegen/field/FieldEncoding.h"
+#include "tools/imagegen/field/FieldSignCheck.h"
+
+struct CorrectionSettings {
+    int subdivisions = 16;    // sample points per texel square in each direction
+    double tolerance = 0.05;  // texels from the outline within which a disagreement is the
+                              // edge's own small displacement, not an artefact
+    int maxPasses = 16;
+};
+
+struct CorrectionReport {
+    int passes = 0;          // checks run
+    int texelsReplaced = 0;  // texels given the true distance
+    SignCheck final;         // the check of the field as corrected
+};
+
+// Checks the stored field against the exact shape and gives the four texels around every
+// point found on the wrong side farther than the tolerance from the outline the code of the
+// true distance (trueDistance, at the texel centres) in all three channels, until a check
+// finds none or the passes run out.
+CorrectionReport CorrectField(EncodedField* field, const Outline& outline,
+                              const std::vector<double>& trueDistance,
+                              const CorrectionSettings& settings);

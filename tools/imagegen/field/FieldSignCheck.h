@@ -1,0 +1,32 @@
+// Whether the median of a decoded field, interpolated as the distance-field pass does it,
+// puts points on the right side of the outline: the field held against the exact shape.
+#pragma once
+
+#include <vector>
+
+#include "tools/imagegen/field/FieldTexels.h"
+#include "tools/imagegen/geometry/Outline.h"
+
+// A point where the field's median and the exact winding number disagree.
+struct SignError {
+    Vec2 point;           // texel coordinates
+    double distance = 0;  // from the outline, texels
+    int texels[4] = {};   // indices of the four texels blended there
+};
+
+struct SignCheck {
+    long samples = 0;               // points looked at
+    long disagreements = 0;         // of them, on the wrong side of the outline
+    double farthest = 0.0;          // largest distance of such a point from the outline, texels
+    Vec2 farthestAt;                // where that point lies
+    std::vector<SignError> beyond;  // the disagreements farther than the tolerance
+};
+
+// Samples every texel square of the field at subdivisions × subdivisions points and compares
+// the sign of the interpolated median with the exact winding number of the outline there;
+// points within `tolerance` texels of the outline are counted but not listed. Squares whose
+// texel lies farther than one texel from the outline are decided by the field's Lipschitz
+// bound instead of a winding number for every point.
+SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
+                          const std::vector<double>& trueDistance, int subdivisions,
+                          double tolerance);

@@ -1,0 +1,145 @@
+#include "tools/imagegen/field/MultiChannelField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "tools/imagegen/geometry/SegmentDistance.h"
+#include "tools/imagegen/geometry/Winding.h"
+
+namespace {
+
+// Twice the signed area enclosed by a contour's curves, from a fine polyline along them.
+double ContourArea(const Contour& contour) {
+    double area = 0.0;
+    for (const Segment& s : contour) {
+        constexpr int kSteps = 16;
+        Vec2 previous = s.from;
+        for (int k = 1; k <= kSteps; ++k) {
+            const Vec2 p = s.PointAt(static_cast<double>(k) / kSteps);
+            area += Cross(previous, p);
+            previous = p;
+        }
+    }
+    return area;
+}
+
+}  // namespace
+
+std::vector<int> ContourFillSides(const Outline& outline) {
+    const Bounds bounds = OutlineBounds(outline);
+    const double step = 1e-6 * std::max({1.0, bounds.Width(), bounds.Height()});
+    std::vector<int> sides;
+    for (const Contour& contour : outline.contours) {
+        int vote = 0;
+        for (const Segment& s : contour) {
+            const Vec2 q = s.PointAt(0.5);
+            const Vec2 n = Normalized(s.TangentAt(0.5));
+            const Vec2 left{-n.y, n.x};  // Cross(n, left) > 0
+            const bool plus = WindingNumber(outline, q + left * step) != 0;
+            const bool minus = WindingNumber(outline, q - left * step) != 0;
+            if (plus != minus) vote += plus ? 1 : -1;
+        }
+        if (vote == 0) vote = ContourArea(contour) >= 0.0 ? 1 : -1;
+        sides.push_back(vote > 0 ? 1 : -1);
+    }
+    return sides;
+}
+
+EdgeDistance MeasureEdge(const Segment& segment, int fillSide, Vec2 p) {
+    const ClosestPoint closest = ClosestPointOnSegment(segment, p);
+    const Vec2 q = segment.PointAt(closest.t);
+    Vec2 direction = segment.TangentAt(closest.t);
+    if (closest.t <= 0.0 || Dot(direction, direction) == 0.0) {
+        direction = closest.t >= 1.0 ? segment.EndDirection() : segment.StartDirection();
+    }
+    direction = Normalized(direction);
+    const Vec2 toPoint = p - q;
+    EdgeDistance e;
+    e.distance = closest.distance;
+    const double side = Cross(direction, toPoint);
+    e.orthogonality = e.distance > 0.0 ? std::fabs(side) / e.distance : 1.0;
+    e.pseudo = (side >= 0.0 ? 1.0 : -1.0) * fillSide * e.distance;
+    // Beyond an end: the distance to the line that continues the segment there.
+    const bool beforeStart = closest.t <= 0.0 && Dot(toPoint, direction) < 0.0;
+    const bool afterEnd = closest.t >= 1.0 && Dot(toPoint, direction) > 0.0;
+    if (beforeStart || afterEnd) e.pseudo = fillSide * side;
+    return e;
+}
+
+bool Nearer(const EdgeDistance& a, const EdgeDistance& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.orthogonality > b.orthogonality;
+}
+
+ChannelDistances::ChannelDistances(const ColoredOutline& colored) {
+    const std::vector<int> sides = ContourFillSides(colored.outline);
+    for (size_t c = 0; c < colored.outline.contours.size(); ++c) {
+        const Contour& contour = colored.outline.contours[c];
+        for (size_t s = 0; s < contour.size(); ++s) {
+            m_edges.push_back({contour[s], colored.colors[c][s], sides[c], HullBounds(contour[s])});
+        }
+    }
+}
+
+void ChannelDistances::At(Vec2 p, double channels[3]) const {
+    // Segments in the order of the distance to their hulls' boxes, no point of a segment being
+    // nearer than its box: once a box lies farther than the nearest segment found for every
+    // channel, no segment after it can be nearer.
+    std::vector<std::pair<double, size_t>> order;
+    order.reserve(m_edges.size());
+    for (size_t index = 0; index < m_edges.size(); ++index) {
+        order.emplace_back(DistanceToBox(m_edges[index].hull, p), index);
+    }
+    std::sort(order.begin(), order.end());
+    const double far = std::numeric_limits<double>::infinity();
+    EdgeDistance nearest[3];
+    size_t nearestEdge[3] = {0, 0, 0};
+    for (EdgeDistance& n : nearest) n.distance = far;
+    for (const auto& [bound, index] : order) {
+        const Edge& edge = m_edges[index];
+        bool useful = false;
+        bool allFound = true;
+        for (int c = 0; c < 3; ++c) {
+            useful = useful || ((edge.color >> c & 1) && bound <= nearest[c].distance);
+            allFound = allFound && bound > nearest[c].distance;
+        }
+        if (allFound) break;
+        if (!useful) continue;
+        const EdgeDistance e = MeasureEdge(edge.segment, edge.fillSide, p);
+        for (int c = 0; c < 3; ++c) {
+            if (!(edge.color >> c & 1)) continue;
+            // A complete tie goes to the segment that comes first along the contours, so the
+            // order of the search does not show in the result.
+            const bool tie =
+                e.distance == nearest[c].distance && e.orthogonality == nearest[c].orthogonality;
+            if (Nearer(e, nearest[c]) || (tie && index < nearestEdge[c])) {
+                nearest[c] = e;
+                nearestEdge[c] = index;
+            }
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        channels[c] = nearest[c].distance == far ? -far : nearest[c].pseudo;
+    }
+}
+
+ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height) {
+    ChannelField field;
+    if (width <= 0 || height <= 0) return field;
+    field.width = width;
+    field.height = height;
+    const size_t count = static_cast<size_t>(width) * height;
+    for (std::vector<double>& channel : field.channel) channel.resize(count);
+    const ChannelDistances distances(colored);
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            double values[3];
+            distances.At({i + 0.5, j + 0.5}, values);
+            const size_t k = static_cast<size_t>(j) * width + i;
+            for (int c = 0; c < 3; ++c) field.channel[c][k] = values[c];
+        }
+    }
+    return field;
+}

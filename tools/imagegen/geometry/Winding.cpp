@@ -1,0 +1,138 @@
+#include "tools/imagegen/geometry/Winding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+struct Crossing {
+    double x;
+    int direction;  // +1 where y rises along the segment, -1 where it falls
+};
+
+// The crossing of the horizontal line at y with a piece of curve along which y changes
+// monotonically from y(t0) to y(t1), if there is one. The half-open test (one end counts, the
+// other does not) makes pieces that meet at a point count that point once.
+bool MonotoneCrossing(const Segment& s, double t0, double t1, double y, Crossing* crossing) {
+    const Vec2 a = s.PointAt(t0);
+    const Vec2 b = s.PointAt(t1);
+    if ((a.y <= y) == (b.y <= y)) return false;
+    const bool rising = b.y > a.y;
+    crossing->direction = rising ? 1 : -1;
+    if (s.IsLine()) {
+        crossing->x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+        return true;
+    }
+    // The parameter where the curve is at height y, by bisection: y is monotone on [t0, t1].
+    double lo = t0;
+    double hi = t1;
+    for (int k = 0; k < 60; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        if ((s.PointAt(mid).y <= y) == rising) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    crossing->x = s.PointAt(0.5 * (lo + hi)).x;
+    return true;
+}
+
+// Adds the crossings of the horizontal line at y with the segment.
+void AddCrossings(const Segment& s, double y, std::vector<Crossing>* crossings) {
+    Crossing c;
+    if (s.IsLine()) {
+        if (MonotoneCrossing(s, 0.0, 1.0, y, &c)) crossings->push_back(c);
+        return;
+    }
+    // The curve lies within the hull of its control points.
+    const Bounds hull = HullBounds(s);
+    if (y < hull.min.y || y > hull.max.y) return;
+    // Split at the extrema of y so that each piece is monotone in y.
+    double splits[4] = {0.0, 1.0, 1.0, 1.0};
+    const int extrema = CoordinateExtrema(s, &Vec2::y, splits + 1);
+    if (extrema == 2 && splits[1] > splits[2]) std::swap(splits[1], splits[2]);
+    splits[extrema + 1] = 1.0;
+    for (int k = 0; k <= extrema; ++k) {
+        if (MonotoneCrossing(s, splits[k], splits[k + 1], y, &c)) crossings->push_back(c);
+    }
+}
+
+int WindingRightOf(const std::vector<Crossing>& crossings, double x) {
+    int winding = 0;
+    for (const Crossing& c : crossings) {
+        if (c.x > x) winding += c.direction;
+    }
+    return winding;
+}
+
+}  // namespace
+
+int WindingNumber(const Outline& outline, Vec2 p) {
+    std::vector<Crossing> crossings;
+    for (const Contour& contour : outline.contours) {
+        for (const Segment& s : contour) {
+            // Nothing of a segment wholly left of p is crossed by the ray towards +x.
+            if (HullBounds(s).max.x > p.x) AddCrossings(s, p.y, &crossings);
+        }
+    }
+    return WindingRightOf(crossings, p.x);
+}
+
+int ScanlineCrossings::At(double x) const {
+    const size_t first =
+        static_cast<size_t>(std::upper_bound(m_x.begin(), m_x.end(), x) - m_x.begin());
+    return first < m_windingFrom.size() ? m_windingFrom[first] : 0;
+}
+
+WindingIndex::WindingIndex(const Outline& outline) {
+    const Bounds bounds = OutlineBounds(outline);
+    if (!bounds.valid) return;
+    m_top = bounds.min.y;
+    // Bands one unit high, or fewer for a tall outline.
+    constexpr double kMostBands = 4096.0;
+    m_bandHeight = std::max(1.0, bounds.Height() / kMostBands);
+    const int bands = static_cast<int>(std::floor(bounds.Height() / m_bandHeight)) + 1;
+    m_bands.resize(static_cast<size_t>(bands));
+    for (const Contour& contour : outline.contours) {
+        for (const Segment& s : contour) {
+            const Bounds hull = HullBounds(s);
+            const int first = std::clamp(Band(hull.min.y), 0, bands - 1);
+            const int last = std::clamp(Band(hull.max.y), 0, bands - 1);
+            for (int b = first; b <= last; ++b) {
+                m_bands[static_cast<size_t>(b)].push_back(static_cast<int>(m_segments.size()));
+            }
+            m_segments.push_back(s);
+        }
+    }
+}
+
+int WindingIndex::Band(double y) const {
+    return static_cast<int>(std::floor((y - m_top) / m_bandHeight));
+}
+
+int WindingIndex::At(Vec2 p) const {
+    return Scanline(p.y).At(p.x);
+}
+
+ScanlineCrossings WindingIndex::Scanline(double y) const {
+    ScanlineCrossings line;
+    const int band = Band(y);
+    if (band < 0 || band >= static_cast<int>(m_bands.size())) return line;
+    std::vector<Crossing> crossings;
+    for (int k : m_bands[static_cast<size_t>(band)]) {
+        AddCrossings(m_segments[static_cast<size_t>(k)], y, &crossings);
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    line.m_x.resize(crossings.size());
+    line.m_windingFrom.resize(crossings.size());
+    int winding = 0;
+    for (size_t k = crossings.size(); k-- > 0;) {
+        winding += crossings[k].direction;
+        line.m_x[k] = crossings[k].x;
+        line.m_windingFrom[k] = winding;
+    }
+    return line;
+}

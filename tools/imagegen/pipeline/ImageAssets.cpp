@@ -1,0 +1,80 @@
+#include "tools/imagegen/pipeline/ImageAssets.h"
+
+#include <cmath>
+
+#include "tools/common/FileOutput.h"
+#include "tools/common/UnitToByte.h"
+#include "tools/imagegen/field/DistanceField.h"
+#include "tools/imagegen/geometry/CoverageRaster.h"
+#include "tools/imagegen/geometry/Flatten.h"
+#include "tools/imagegen/io/PngEncoder.h"
+#include "tools/imagegen/svg/SvgWriter.h"
+
+ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& options) {
+    ImageChannels channels;
+    channels.coverage =
+        RasterizeCoverage(FlattenOutline(outline, kFlattenTolerance), kImageWidth, kImageHeight);
+    const std::vector<double> trueDistance =
+        SignedDistanceField(outline, kImageWidth, kImageHeight);
+    if (options.kind == FieldKind::kSingleChannel) {
+        ChannelField field;
+        field.width = kImageWidth;
+        field.height = kImageHeight;
+        for (std::vector<double>& channel : field.channel) channel = trueDistance;
+        channels.distance = EncodeField(field, options.spread);
+        return channels;
+    }
+    const ColoredOutline colored = ColorEdges(outline, options.cornerDegrees);
+    channels.distance =
+        EncodeField(MultiChannelDistanceField(colored, kImageWidth, kImageHeight), options.spread);
+    if (options.fitCodes) {
+        channels.fit = FitCodesToOutline(&channels.distance, outline, kCodeFitSpacing);
+    }
+    channels.correction =
+        CorrectField(&channels.distance, outline, trueDistance, CorrectionSettings());
+    return channels;
+}
+
+std::vector<Rgba8> ComposeTexels(const ImageChannels& channels) {
+    std::vector<Rgba8> texels(channels.coverage.size());
+    for (size_t k = 0; k < texels.size(); ++k) {
+        texels[k] = {UnitToByte(channels.coverage[k]), channels.distance.channel[0][k],
+                     channels.distance.channel[1][k], channels.distance.channel[2][k]};
+    }
+    return texels;
+}
+
+std::vector<uint8_t> MagnifiedCoverage(const Outline& outline) {
+    constexpr double m = kCoverageMagnification;
+    const Outline magnified = TransformOutline(outline, {m, m}, {0.0, 0.0});
+    const std::vector<double> coverage = RasterizeCoverage(
+        FlattenOutline(magnified, kFlattenTolerance), kImageWidth * kCoverageMagnification,
+        kImageHeight * kCoverageMagnification);
+    std::vector<uint8_t> grey(coverage.size());
+    for (size_t k = 0; k < grey.size(); ++k) grey[k] = UnitToByte(coverage[k]);
+    return grey;
+}
+
+bool WriteImageAssets(const Outline& outline, const FieldOptions& options,
+                      const std::string& directory, std::string* error) {
+    const std::string prefix = directory.empty() ? std::string() : directory + "/";
+
+    const std::vector<uint8_t> tga = EncodeTga32(
+        ComposeTexels(ComputeImageChannels(outline, options)), kImageWidth, kImageHeight);
+    if (tga.empty()) {
+        *error = "cannot encode the TGA image";
+        return false;
+    }
+    const std::vector<uint8_t> magnified = MagnifiedCoverage(outline);
+    const std::vector<uint8_t> png =
+        EncodePng(magnified.data(), kImageWidth * kCoverageMagnification,
+                  kImageHeight * kCoverageMagnification, 1);
+    if (png.empty()) {
+        *error = "cannot encode the coverage PNG";
+        return false;
+    }
+    return WriteFileAtomically(prefix + kImageFileName, tga, error) &&
+           WriteFileAtomically(prefix + kOutlineFileName,
+                               SvgDocument(outline, kImageWidth, kImageHeight), error) &&
+           WriteFileAtomically(prefix + kCoverageFileName, png, error);
+}
