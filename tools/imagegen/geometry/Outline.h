@@ -51,6 +51,15 @@ struct Outline {
     bool Empty() const;
 };
 
+// Which points a set of contours fills: those of nonzero winding number, or those of odd.
+enum class FillRule { kNonZero, kEvenOdd };
+
+// One painted region: contours filled by their own rule.
+struct FilledOutline {
+    Outline outline;
+    FillRule rule = FillRule::kNonZero;
+};
+
 struct Bounds {
     Vec2 min;
     Vec2 max;
