@@ -234,6 +234,10 @@ EOF
         name="$svg image against $reference rendering"
         measure_file "$dir/$svg.svg" "$dir/$reference.svg" "$dir/$svg-$reference"
         print_row "-" "$name"
+        if [[ $status == failed || $status == refused || $status == unmeasured ]]; then
+            die "no measure without dfimagegen and rsvg-convert drawing the simple art of the" \
+                "self-check ($status: $reason)"
+        fi
         if [[ $status != "$want" ]]; then
             echo "      expected $want" >&2
             ok=0
