@@ -1,0 +1,161 @@
+// present_rate_bench: how often a paced device (D3DPRESENT_INTERVAL_ONE) really presents when
+// each frame takes a given share of the refresh period, from the return of one Present to the
+// end of the swap in the next. The frame's work is stood in for by a sleep, so the figures show
+// the pacing alone: unpaced, frames of 0.95 periods would present at 1 / 0.95 of the refresh
+// rate. Run from build/bin under X (`xvfb-run -a ./present_rate_bench`) or on the offscreen
+// driver.
+//
+//   present_rate_bench [seconds per case]
+//
+// Prints, per frame length: presents per second, and the shortest time between two Present
+// returns in refresh periods. The period is found first from frames that do no work at all:
+// the pacer holds those to the refresh rate, so their rate rounded to whole hertz is the rate
+// the display reports (60 where it reports none).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/BenchWindow.h"
+#include "platform/d3d9/d3d9.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+// The bench window, the module and a device on them.
+struct Bench {
+    HMODULE module = nullptr;
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    HWND window = nullptr;
+
+    bool Open() {
+        // Under X the window is a real one on the server, so the swap is the driver's own.
+        if (std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "x11", 0);
+        window = CreateBenchWindow();
+        // Paced, as the program's device is: undo the bench window's opt-out.
+        unsetenv("DFDEMO_UNPACED_PRESENTS");
+        setenv("DFDEMO_MODULE_DIR", DF_BIN_DIR, 0);
+        module = LoadLibraryA("d3d9.dll");
+        if (!window || !module) return false;
+        ShowWindow(window, SW_SHOW);
+        auto create = reinterpret_cast<PFN_Direct3DCreate9>(
+            reinterpret_cast<void (*)()>(GetProcAddress(module, kDirect3DCreate9Name)));
+        d3d = create ? create(D3D_SDK_VERSION) : nullptr;
+        return d3d != nullptr;
+    }
+
+    // Replaces the device with one of this presentation interval.
+    bool CreateDevice(UINT interval) {
+        if (device) device->Release();
+        device = nullptr;
+        D3DPRESENT_PARAMETERS p{};
+        p.BackBufferWidth = 1024;
+        p.BackBufferHeight = 320;
+        p.BackBufferFormat = D3DFMT_A8R8G8B8;
+        p.BackBufferCount = 1;
+        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        p.Windowed = TRUE;
+        p.PresentationInterval = interval;
+        return d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                                 &device) == D3D_OK;
+    }
+
+    void Close() {
+        if (device) device->Release();
+        if (d3d) d3d->Release();
+        if (module) FreeLibrary(module);
+        DestroyBenchWindow(window);
+    }
+};
+
+void TakeMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+// The median time of a frame's Clear and Present on a device that does not pace.
+Seconds PresentCost(IDirect3DDevice9* device) {
+    std::vector<Seconds> times;
+    for (int k = 0; k < 200; ++k) {
+        TakeMessages();
+        const Clock::time_point start = Clock::now();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        times.push_back(Clock::now() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+struct Rate {
+    double perSecond = 0.0;
+    Seconds shortest{0.0};
+};
+
+// Presents frames for `duration`, each taking `frame` from the return of the previous Present
+// to the return of the swap in its own: it sleeps for that less `presentCost`, the time
+// Present takes without pacing. The window's messages are taken as they come.
+Rate Measure(IDirect3DDevice9* device, Seconds frame, Seconds presentCost, Seconds duration) {
+    std::vector<Clock::time_point> presents{Clock::now()};
+    const Clock::time_point end =
+        presents.back() + std::chrono::duration_cast<Clock::duration>(duration);
+    while (presents.back() < end) {
+        TakeMessages();
+        std::this_thread::sleep_until(
+            presents.back() + std::chrono::duration_cast<Clock::duration>(frame - presentCost));
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+        presents.push_back(Clock::now());
+    }
+    presents.erase(presents.begin());
+    Rate rate;
+    if (presents.size() < 2) return rate;
+    rate.perSecond = (presents.size() - 1) / Seconds(presents.back() - presents.front()).count();
+    rate.shortest = Seconds(duration);
+    for (size_t i = 1; i < presents.size(); ++i)
+        rate.shortest = std::min(rate.shortest, Seconds(presents[i] - presents[i - 1]));
+    return rate;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Seconds perCase(argc > 1 ? std::atof(argv[1]) : 3.0);
+    if (perCase.count() <= 0.0) {
+        std::fprintf(stderr, "usage: present_rate_bench [seconds per case]\n");
+        return 2;
+    }
+    Bench bench;
+    if (!bench.Open() || !bench.CreateDevice(D3DPRESENT_INTERVAL_IMMEDIATE)) {
+        std::fprintf(stderr, "present_rate_bench: no device\n");
+        bench.Close();
+        return 1;
+    }
+    const Seconds cost = PresentCost(bench.device);
+    if (!bench.CreateDevice(D3DPRESENT_INTERVAL_ONE)) {
+        std::fprintf(stderr, "present_rate_bench: no paced device\n");
+        bench.Close();
+        return 1;
+    }
+    const Rate held = Measure(bench.device, Seconds(0.0), Seconds(0.0), perCase);
+    const double hz = std::round(held.perSecond);
+    const Seconds period(1.0 / hz);
+    std::printf(
+        "video driver %s; Present unpaced takes %.2f ms; frames without work: %.2f presents/s, "
+        "period taken as 1/%.0f s\n",
+        std::getenv("SDL_VIDEODRIVER"), cost.count() * 1e3, held.perSecond, hz);
+    std::printf("%-16s %14s %20s\n", "frame (periods)", "presents/s", "shortest (periods)");
+    for (const double share : {0.5, 0.95, 1.2}) {
+        const Rate rate = Measure(bench.device, period * share, cost, perCase);
+        std::printf("%-16.2f %14.2f %20.3f\n", share, rate.perSecond, rate.shortest / period);
+    }
+    bench.Close();
+    return 0;
+}
