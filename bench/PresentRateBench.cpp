@@ -7,10 +7,11 @@
 //
 //   present_rate_bench [seconds per case]
 //
-// Prints, per frame length: presents per second, and the shortest time between two Present
-// returns in refresh periods. The period is found first from frames that do no work at all:
-// the pacer holds those to the refresh rate, so their rate rounded to whole hertz is the rate
-// the display reports (60 where it reports none).
+// Prints, per frame length: presents per second of the same frames on a device that does not
+// pace (D3DPRESENT_INTERVAL_IMMEDIATE) and on the paced one, and the shortest time between two
+// Present returns of the paced one in refresh periods. The period is found first from frames that
+// do no work at all: the pacer holds those to the refresh rate, so their rate rounded to whole
+// hertz is the rate the display reports (60 where it reports none).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -80,18 +81,20 @@ void TakeMessages() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-// The median time of a frame's Clear and Present on a device that does not pace.
-Seconds PresentCost(IDirect3DDevice9* device) {
-    std::vector<Seconds> times;
-    for (int k = 0; k < 200; ++k) {
+// The mean time from the end of a frame's stand-in sleep to the return of its Present, on a
+// device that does not pace: what a sleep of a frame's length less this takes in all.
+Seconds FrameOverhead(IDirect3DDevice9* device) {
+    Seconds total(0.0);
+    constexpr int kFrames = 300;
+    for (int k = 0; k < kFrames; ++k) {
         TakeMessages();
-        const Clock::time_point start = Clock::now();
+        const Clock::time_point wake = Clock::now() + std::chrono::milliseconds(2);
+        std::this_thread::sleep_until(wake);
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
         device->Present(nullptr, nullptr, nullptr, nullptr);
-        times.push_back(Clock::now() - start);
+        total += Clock::now() - wake;
     }
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
+    return total / kFrames;
 }
 
 struct Rate {
@@ -100,16 +103,16 @@ struct Rate {
 };
 
 // Presents frames for `duration`, each taking `frame` from the return of the previous Present
-// to the return of the swap in its own: it sleeps for that less `presentCost`, the time
-// Present takes without pacing. The window's messages are taken as they come.
-Rate Measure(IDirect3DDevice9* device, Seconds frame, Seconds presentCost, Seconds duration) {
+// to the return of the swap in its own: it sleeps for that less `overhead` (FrameOverhead). The
+// window's messages are taken as they come.
+Rate Measure(IDirect3DDevice9* device, Seconds frame, Seconds overhead, Seconds duration) {
     std::vector<Clock::time_point> presents{Clock::now()};
     const Clock::time_point end =
         presents.back() + std::chrono::duration_cast<Clock::duration>(duration);
     while (presents.back() < end) {
         TakeMessages();
         std::this_thread::sleep_until(
-            presents.back() + std::chrono::duration_cast<Clock::duration>(frame - presentCost));
+            presents.back() + std::chrono::duration_cast<Clock::duration>(frame - overhead));
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF404040, 1.0f, 0);
         device->Present(nullptr, nullptr, nullptr, nullptr);
         presents.push_back(Clock::now());
@@ -138,7 +141,7 @@ int main(int argc, char** argv) {
         bench.Close();
         return 1;
     }
-    const Seconds cost = PresentCost(bench.device);
+    const Seconds overhead = FrameOverhead(bench.device);
     if (!bench.CreateDevice(D3DPRESENT_INTERVAL_ONE)) {
         std::fprintf(stderr, "present_rate_bench: no paced device\n");
         bench.Close();
@@ -148,14 +151,26 @@ int main(int argc, char** argv) {
     const double hz = std::round(held.perSecond);
     const Seconds period(1.0 / hz);
     std::printf(
-        "video driver %s; Present unpaced takes %.2f ms; frames without work: %.2f presents/s, "
+        "video driver %s; a sleep and Present unpaced overrun by %.2f ms; frames without work: "
+        "%.2f presents/s, "
         "period taken as 1/%.0f s\n",
-        std::getenv("SDL_VIDEODRIVER"), cost.count() * 1e3, held.perSecond, hz);
-    std::printf("%-16s %14s %20s\n", "frame (periods)", "presents/s", "shortest (periods)");
-    for (const double share : {0.5, 0.95, 1.2}) {
-        const Rate rate = Measure(bench.device, period * share, cost, perCase);
-        std::printf("%-16.2f %14.2f %20.3f\n", share, rate.perSecond, rate.shortest / period);
+        std::getenv("SDL_VIDEODRIVER"), overhead.count() * 1e3, held.perSecond, hz);
+    const double shares[] = {0.5, 0.95, 1.2};
+    Rate paced[3], unpaced[3];
+    for (int i = 0; i < 3; ++i)
+        paced[i] = Measure(bench.device, period * shares[i], overhead, perCase);
+    if (!bench.CreateDevice(D3DPRESENT_INTERVAL_IMMEDIATE)) {
+        std::fprintf(stderr, "present_rate_bench: no unpaced device\n");
+        bench.Close();
+        return 1;
     }
+    for (int i = 0; i < 3; ++i)
+        unpaced[i] = Measure(bench.device, period * shares[i], overhead, perCase);
+    std::printf("%-16s %18s %16s %20s\n", "frame (periods)", "unpaced presents/s",
+                "paced presents/s", "paced, shortest (periods)");
+    for (int i = 0; i < 3; ++i)
+        std::printf("%-16.2f %18.2f %16.2f %20.3f\n", shares[i], unpaced[i].perSecond,
+                    paced[i].perSecond, paced[i].shortest / period);
     bench.Close();
     return 0;
 }
