@@ -1,17 +1,17 @@
-// present_rate_bench: how often a paced device (D3DPRESENT_INTERVAL_ONE) really presents when
-// each frame takes a given share of the refresh period, from the return of one Present to the
-// end of the swap in the next. The frame's work is stood in for by a sleep, so the figures show
-// the pacing alone: unpaced, frames of 0.95 periods would present at 1 / 0.95 of the refresh
-// rate. Run from build/bin under X (`xvfb-run -a ./present_rate_bench`) or on the offscreen
-// driver.
+// present_rate_bench: how often a paced device (D3DPRESENT_INTERVAL_ONE) presents when each
+// frame takes a given share of the refresh period, from the return of one swap to the next
+// Present. Unpaced, frames of 0.95 periods would present at 1 / 0.95 of the refresh rate.
 //
 //   present_rate_bench [seconds per case]
 //
-// Prints, per frame length: presents per second of the same frames on a device that does not
-// pace (D3DPRESENT_INTERVAL_IMMEDIATE) and on the paced one, and the shortest time between two
-// Present returns of the paced one in refresh periods. The period is found first from frames that
-// do no work at all: the pacer holds those to the refresh rate, so their rate rounded to whole
-// hertz is the rate the display reports (60 where it reports none).
+// First the pacer alone on a stand-in clock: frames of exactly that length, a swap that
+// returns at once (a driver that does not wait for the retrace), 10 s of a 60 Hz display.
+// Then a real device on the video driver there is (run from build/bin under X, e.g.
+// `xvfb-run -a ./present_rate_bench`, or on the offscreen driver), its frames' work stood in
+// for by a sleep; the period is found first from frames that do no work at all, which the
+// pacer holds to the refresh rate. Each case prints presents per second, and the shortest time
+// between two presents in periods: between swaps on the stand-in clock, between the returns of
+// Present on the device (these include the swap's own jitter).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,6 +23,7 @@
 
 #include "bench/BenchWindow.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/d3d9_present_pacer.h"
 
 namespace {
 
@@ -102,6 +103,18 @@ struct Rate {
     Seconds shortest{0.0};
 };
 
+// The rate of presents made at these times, and the shortest time between two.
+template <typename Time>
+Rate RateOf(const std::vector<Time>& presents) {
+    Rate rate;
+    if (presents.size() < 2) return rate;
+    rate.perSecond = (presents.size() - 1) / Seconds(presents.back() - presents.front()).count();
+    rate.shortest = Seconds(presents.back() - presents.front());
+    for (size_t i = 1; i < presents.size(); ++i)
+        rate.shortest = std::min(rate.shortest, Seconds(presents[i] - presents[i - 1]));
+    return rate;
+}
+
 // Presents frames for `duration`, each taking `frame` from the return of the previous Present
 // to the return of the swap in its own: it sleeps for that less `overhead` (FrameOverhead). The
 // window's messages are taken as they come.
@@ -118,13 +131,34 @@ Rate Measure(IDirect3DDevice9* device, Seconds frame, Seconds overhead, Seconds 
         presents.push_back(Clock::now());
     }
     presents.erase(presents.begin());
-    Rate rate;
-    if (presents.size() < 2) return rate;
-    rate.perSecond = (presents.size() - 1) / Seconds(presents.back() - presents.front()).count();
-    rate.shortest = Seconds(duration);
-    for (size_t i = 1; i < presents.size(); ++i)
-        rate.shortest = std::min(rate.shortest, Seconds(presents[i] - presents[i - 1]));
-    return rate;
+    return RateOf(presents);
+}
+
+// Time stands still until a frame's work or a sleep moves it.
+class StandInClock final : public d3d9gl::PresentClock {
+public:
+    d3d9gl::PaceTime Now() override { return m_now; }
+    void SleepUntil(d3d9gl::PaceTime time) override { m_now = std::max(m_now, time); }
+    void Advance(d3d9gl::PaceTime by) { m_now += by; }
+
+private:
+    d3d9gl::PaceTime m_now{};
+};
+
+// The pacer alone: frames of `share` periods of a 60 Hz display, each from the return of one
+// swap to the next Present, swaps that return at once, for 10 s.
+Rate StandInRate(double share) {
+    StandInClock clock;
+    d3d9gl::PresentPacer pacer(clock);
+    const d3d9gl::PaceTime period = d3d9gl::RefreshPeriod(60);
+    const auto frame = std::chrono::duration_cast<d3d9gl::PaceTime>(period * share);
+    std::vector<d3d9gl::PaceTime> swaps;
+    while (clock.Now() < std::chrono::seconds(10)) {
+        clock.Advance(frame);
+        pacer.BeforeSwap(period);
+        swaps.push_back(clock.Now());
+    }
+    return RateOf(swaps);
 }
 
 }  // namespace
@@ -135,6 +169,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: present_rate_bench [seconds per case]\n");
         return 2;
     }
+    const double shares[] = {0.5, 0.95, 1.2};
+    const Seconds standInPeriod(1.0 / 60.0);
+    std::printf("The pacer on a stand-in clock, 60 Hz, a driver that does not wait\n");
+    std::printf("%-16s %16s %20s\n", "frame (periods)", "presents/s", "shortest (periods)");
+    for (const double share : shares) {
+        const Rate rate = StandInRate(share);
+        std::printf("%-16.2f %16.2f %20.3f\n", share, rate.perSecond,
+                    rate.shortest / standInPeriod);
+    }
+
     Bench bench;
     if (!bench.Open() || !bench.CreateDevice(D3DPRESENT_INTERVAL_IMMEDIATE)) {
         std::fprintf(stderr, "present_rate_bench: no device\n");
@@ -151,11 +195,9 @@ int main(int argc, char** argv) {
     const double hz = std::round(held.perSecond);
     const Seconds period(1.0 / hz);
     std::printf(
-        "video driver %s; a sleep and Present unpaced overrun by %.2f ms; frames without work: "
-        "%.2f presents/s, "
-        "period taken as 1/%.0f s\n",
-        std::getenv("SDL_VIDEODRIVER"), overhead.count() * 1e3, held.perSecond, hz);
-    const double shares[] = {0.5, 0.95, 1.2};
+        "\nA device on video driver %s: frames without work %.2f presents/s, period taken as "
+        "1/%.0f s; a sleep and Present unpaced overrun by %.2f ms\n",
+        std::getenv("SDL_VIDEODRIVER"), held.perSecond, hz, overhead.count() * 1e3);
     Rate paced[3], unpaced[3];
     for (int i = 0; i < 3; ++i)
         paced[i] = Measure(bench.device, period * shares[i], overhead, perCase);
