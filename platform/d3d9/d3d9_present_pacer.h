@@ -2,14 +2,16 @@
 // most one present per vertical retrace, and a frame-counted animation relies on it. The pacer
 // keeps that promise whether or not the OpenGL driver waits for the retrace in its swap
 // (software rendering, X servers without retrace support, remote sessions, virtual machines
-// and the offscreen driver do not): each swap is held until one refresh period after the
-// previous one was due, or was made when it came later than due. A frame shorter than a
-// period waits out the rest of it before its swap; a longer one swaps at once and the schedule
-// starts again from it (a late frame is not made up for by a burst of short ones); sleeping
-// late does not slow the rate down. Where the driver does wait, its swaps return on retraces
-// and the next frame's swap is due no earlier than the next retrace, so the pacer holds
-// nothing, unless the display runs faster than the whole hertz it reports: then a retrace is
-// skipped now and then rather than two presents made in one reported period.
+// and the offscreen driver do not): each swap is held until it is due, one refresh period
+// after the previous swap was due, or was made where that was later. A frame shorter than a
+// period thus waits out the rest of it before its swap; a longer one swaps at once and the
+// schedule starts again from it (a late frame is not made up for by a burst of short ones).
+// The schedule counts from when a swap was due, not from when the wait ended: a thread woken
+// late swaps late, but the rate stays one present per period, and where the driver waits the
+// schedule keeps in step with the retraces instead of creeping past them. There, the swaps
+// return on retraces and the next frame's swap is due no earlier than the next retrace, so the
+// pacer holds nothing, unless the display runs faster than the whole hertz it reports: then a
+// retrace is skipped now and then rather than two presents made in one reported period.
 // D3DPRESENT_INTERVAL_IMMEDIATE is never paced.
 //
 // Tools that draw the program's frames as fast as the device allows (frame capture, the
