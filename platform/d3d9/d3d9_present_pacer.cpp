@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kFallbackRefreshHz = 60;
 
+// A wake-up within this share of a period after its deadline is on time (the system's timer
+// slack and scheduling usually take 0.05 to 0.1 ms).
+constexpr int kLateWakeDivisor = 64;
+
 class SystemClock final : public PresentClock {
 public:
     PaceTime Now() override {
@@ -58,9 +62,12 @@ void PresentPacer::BeforeSwap(PaceTime period) {
         return;
     }
     m_clock.SleepUntil(due);
-    // From when this swap was due, not from when the sleep ended: the rate stays one present
-    // per period however late the system wakes the thread.
-    m_previous = due;
+    // From when this swap was due, not from when the sleep ended, so that the usual lateness
+    // of a wake-up does not slow the rate down or, where the driver waits, move the schedule
+    // off the retraces. A wake-up later than that counts like a late frame: the next swap is
+    // due a whole period after this one, not up to that much sooner.
+    const PaceTime woke = m_clock.Now();
+    m_previous = woke - due > period / kLateWakeDivisor ? woke : due;
 }
 
 }  // namespace d3d9gl

@@ -6,13 +6,15 @@
 // after the previous swap was due, or was made where that was later. A frame shorter than a
 // period thus waits out the rest of it before its swap; a longer one swaps at once and the
 // schedule starts again from it (a late frame is not made up for by a burst of short ones).
-// The schedule counts from when a swap was due, not from when the wait ended: a thread woken
-// late swaps late, but the rate stays one present per period, and where the driver waits the
-// schedule keeps in step with the retraces instead of creeping past them. There, the swaps
-// return on retraces and the next frame's swap is due no earlier than the next retrace, so the
-// pacer holds nothing, unless the display runs faster than the whole hertz it reports: then a
-// retrace is skipped now and then rather than two presents made in one reported period.
-// D3DPRESENT_INTERVAL_IMMEDIATE is never paced.
+// The schedule counts from when a swap was due, not from when the wait ended, so that the
+// usual lateness of a wake-up neither slows the rate down nor, where the driver waits, moves
+// the schedule off the retraces; a wake-up later than 1/64 of a period counts like a late
+// frame. So the n-th swap after any other comes at least n periods after it, less 1/64 of
+// one: never two within 63/64 of a period, never more than one per period over a run. Where the
+// driver waits, its swaps return on retraces and the next frame's swap is due no earlier than the
+// next retrace, so the pacer holds nothing, unless the display runs faster than the whole hertz it
+// reports: then a retrace is skipped now and then rather than two presents made in one reported
+// period. D3DPRESENT_INTERVAL_IMMEDIATE is never paced.
 //
 // Tools that draw the program's frames as fast as the device allows (frame capture, the
 // benchmarks, the tests that read frames back) set DFDEMO_UNPACED_PRESENTS=1 in the

@@ -51,11 +51,16 @@ TEST(PresentPacerTest, NeverSwapsTwiceInOnePeriod) {
          none,
          {2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs},
          {2 * kMs, 12 * kMs, 22 * kMs, 32 * kMs}},
-        {"waking late does not move the schedule",
+        {"waking a little late does not move the schedule",
+         microseconds(100),
+         none,
+         {2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs},
+         {2 * kMs, microseconds(12100), microseconds(22100), microseconds(32100)}},
+        {"waking later than 1/64 period restarts the schedule from the wake-up",
          microseconds(700),
          none,
          {2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs},
-         {2 * kMs, microseconds(12700), microseconds(22700), microseconds(32700)}},
+         {2 * kMs, microseconds(12700), microseconds(23400), microseconds(34100)}},
         {"frames just past 15/16 of a period are held to the period",
          none,
          none,
@@ -116,9 +121,12 @@ TEST(PresentPacerTest, NeverSwapsTwiceInOnePeriod) {
             if (c.retrace.count() > 0) clock.WaitForRetrace(c.retrace);
         }
         EXPECT_EQ(swaps, c.swaps);
-        // Late wake-ups aside, no two swaps are closer than the period the display reports.
-        for (size_t k = 1; k < swaps.size(); ++k)
-            EXPECT_GE(swaps[k] - swaps[k - 1], kPeriod - c.oversleep) << "swap " << k;
+        // The n-th swap after any other comes at least n periods after it, less the lateness
+        // of a wake-up that still counts as on time.
+        for (size_t k = 0; k < swaps.size(); ++k)
+            for (size_t n = 1; k + n < swaps.size(); ++n)
+                EXPECT_GE(swaps[k + n] - swaps[k], static_cast<int>(n) * kPeriod - kPeriod / 64)
+                    << "swap " << k << " and " << k + n;
     }
 }
 
