@@ -9,7 +9,7 @@
 // Then a real device on the video driver there is (run from build/bin under X, e.g.
 // `xvfb-run -a ./present_rate_bench`, or on the offscreen driver), its frames' work stood in
 // for by a sleep; the period is found first from frames that do no work at all, which the
-// pacer holds to the refresh rate. Each case prints presents per second, and the shortest time
+// pacer holds one period apart. Each case prints presents per second, and the shortest time
 // between two presents in periods: between swaps on the stand-in clock, between the returns of
 // Present on the device (these include the swap's own jitter).
 #include <algorithm>
@@ -101,6 +101,7 @@ Seconds FrameOverhead(IDirect3DDevice9* device) {
 struct Rate {
     double perSecond = 0.0;
     Seconds shortest{0.0};
+    Seconds median{0.0};  // of the times between two presents
 };
 
 // The rate of presents made at these times, and the shortest time between two.
@@ -109,9 +110,12 @@ Rate RateOf(const std::vector<Time>& presents) {
     Rate rate;
     if (presents.size() < 2) return rate;
     rate.perSecond = (presents.size() - 1) / Seconds(presents.back() - presents.front()).count();
-    rate.shortest = Seconds(presents.back() - presents.front());
+    std::vector<Seconds> between;
     for (size_t i = 1; i < presents.size(); ++i)
-        rate.shortest = std::min(rate.shortest, Seconds(presents[i] - presents[i - 1]));
+        between.push_back(Seconds(presents[i] - presents[i - 1]));
+    rate.shortest = *std::min_element(between.begin(), between.end());
+    std::nth_element(between.begin(), between.begin() + between.size() / 2, between.end());
+    rate.median = between[between.size() / 2];
     return rate;
 }
 
@@ -192,7 +196,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Rate held = Measure(bench.device, Seconds(0.0), Seconds(0.0), perCase);
-    const double hz = std::round(held.perSecond);
+    // The median time between presents: a thread woken late by a busy system lowers the rate
+    // itself.
+    const double hz = std::round(1.0 / held.median.count());
     const Seconds period(1.0 / hz);
     std::printf(
         "\nA device on video driver %s: frames without work %.2f presents/s, period taken as "
