@@ -64,7 +64,7 @@ public:
 private:
     PresentClock& m_clock;
     bool m_presented = false;
-    PaceTime m_previous{};  // when the previous swap was due, or made when that was later
+    PaceTime m_previous{};  // when the previous swap was due, or was made where that was late
 };
 
 }  // namespace d3d9gl
