@@ -1,6 +1,8 @@
 // The comparison scene: its caption font, vertex declaration and textures, and the frame.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dx9/d3dx9.h"
 
@@ -25,3 +27,6 @@ public:
 // The caption font and the texture of image.tga.
 extern ID3DXFont* g_font;
 extern IDirect3DTexture9* g_baseTexture;
+// Frames drawn so far: Game::Draw advances it first, and the frame's magnification follows from
+// it alone, so setting it to n − 1 makes the next frame frame n.
+extern std::uint32_t g_frameCount;

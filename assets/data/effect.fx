@@ -7,6 +7,10 @@
 // so the panels treat it as linear light and encode it for the 8-bit target, which holds
 // sRGB-encoded values: white shape, black surroundings.
 //
+// Screen-space derivatives (dFdx, dFdy, fwidth, and texture() choosing its own level) are taken
+// in main before any branch: GLSL defines them only where the four pixels of a 2 × 2 quad run
+// the same code, and a branch whose condition differs between neighbours breaks that.
+//
 // Technique TStandard:
 //   pass 0  the vertex colour alone
 //   pass 1  the texture, nearest texel, opaque
@@ -84,6 +88,9 @@ pixelshader AlphaTest {
     void main() { fragColor = vec4(1.0, 1.0, 1.0, texture(baseTexture, texCoord).r); }
 }
 
+// Pass 4. Its CPU mirror, DistanceFieldCoverage (DistanceFieldPass.cpp in tools/imagegen),
+// does the same arithmetic in double precision, and game_readback_test holds real frames to
+// it: change the two together.
 pixelshader DistanceField {
     in vec2 texCoord;
 
@@ -115,6 +122,9 @@ pixelshader DistanceField {
         // Texel space with texel centres on whole numbers.
         ivec2 size = textureSize(baseTexture, 0);
         vec2 p = texCoord * vec2(size) - 0.5;
+        // Texels per pixel step along x and along y, taken before any branch.
+        vec2 pdx = dFdx(p);
+        vec2 pdy = dFdy(p);
         vec2 cell = floor(p);
         vec2 f = p - cell;
         ivec2 t = ivec2(cell);
@@ -147,7 +157,7 @@ pixelshader DistanceField {
             // of the texel coordinates; the distance divided by its length is the distance to
             // the edge in pixels.
             vec2 n = g / gradientLength;
-            vec2 perPixel = vec2(dot(n, dFdx(p)), dot(n, dFdy(p)));
+            vec2 perPixel = vec2(dot(n, pdx), dot(n, pdy));
             float rate = length(perPixel);
             if (rate > 1e-8) coverage = PixelCoverage(m / rate, perPixel / rate);
         }
@@ -207,8 +217,9 @@ technique TStandard {
         AddressV[0] = Clamp;
     }
 
-    // Right panel. The distances are read with texelFetch, so the sampler's filters do not
-    // matter; the shader encodes its own output, so the target must not encode again.
+    // Right panel; its pixel shader's CPU mirror is DistanceFieldCoverage (tools/imagegen). The
+    // distances are read with texelFetch, so the sampler's filters do not matter; the shader
+    // encodes its own output, so the target must not encode again.
     pass 4 {
         VertexShader = ScreenQuad;
         PixelShader = DistanceField;

@@ -1,6 +1,7 @@
 #include "platform/d3d9/d3d9_device.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -83,13 +84,15 @@ HRESULT Device::Create(Direct3D9* d3d, const D3DCAPS9& caps, HWND focusWindow, D
 
     SDL_GLContext context = CreateCoreContext(sdlWindow);
     if (!context) return D3DERR_NOTAVAILABLE;
-    // Interval one waits for the vertical retrace at each present; immediate does not. Where
-    // the driver ignores the swap interval, Present paces itself (see PresentPacer).
+    // Interval one asks the driver to wait for the vertical retrace at each present; immediate
+    // does not. Present also paces itself (see PresentPacer), which holds nothing where the
+    // driver waits.
     const bool immediate = p.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
     SDL_GL_SetSwapInterval(immediate ? 0 : 1);
 
     Device* created = new Device(d3d, caps, window, sdlWindow, context, p);
-    created->m_paced = !immediate && !UnpacedPresentsRequested();
+    created->m_paced =
+        PresentsArePaced(p.PresentationInterval, std::getenv(kUnpacedPresentsVariable));
     if (!created->CreateBackBuffer()) {
         created->Release();
         return D3DERR_OUTOFVIDEOMEMORY;
@@ -704,11 +707,14 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         m_gl.DrawFramebuffer(0);
         glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                           (width == w && height == h) ? GL_NEAREST : GL_LINEAR);
+    }
+    // At most one present per refresh period, also while there is nothing to show it on: the
+    // swap waits until it is due.
+    if (m_paced) m_pacer.BeforeSwap(RefreshPeriod(DisplayRefreshRate(m_sdlWindow)));
+    if (width > 0 && height > 0) {
         SDL_GL_SwapWindow(m_sdlWindow);
         BindTarget();
     }
-    // At most one present per refresh period, also while there is nothing to show it on.
-    if (m_paced) m_pacer.AfterSwap(RefreshPeriod(DisplayRefreshRate(m_sdlWindow)));
     return D3D_OK;
 }
 

@@ -3,7 +3,6 @@
 #include <time.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace d3d9gl {
@@ -12,11 +11,9 @@ namespace {
 
 constexpr int kFallbackRefreshHz = 60;
 
-// A swap that comes back within this share of a period of the previous present is taken as
-// one the driver held to the retrace. The margin covers refresh rates that displays round to
-// whole hertz and the jitter of a compositor's retrace; a driver that does not wait returns
-// well before it (or its frames take a whole period anyway).
-constexpr int kDriverWaitMarginDivisor = 16;
+// A wake-up within this share of a period after its deadline is on time (the system's timer
+// slack and scheduling usually take 0.05 to 0.1 ms).
+constexpr int kLateWakeDivisor = 64;
 
 class SystemClock final : public PresentClock {
 public:
@@ -49,26 +46,28 @@ PaceTime RefreshPeriod(int refreshRateHz) {
     return PaceTime(std::chrono::seconds(1)) / hz;
 }
 
-bool UnpacedPresentsRequested() {
-    const char* value = std::getenv("DFDEMO_UNPACED_PRESENTS");
-    return value != nullptr && std::strcmp(value, "1") == 0;
+bool PresentsArePaced(UINT presentationInterval, const char* unpacedPresents) {
+    if (presentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE) return false;
+    return unpacedPresents == nullptr || std::strcmp(unpacedPresents, "1") != 0;
 }
 
-void PresentPacer::AfterSwap(PaceTime period) {
+void PresentPacer::BeforeSwap(PaceTime period) {
     const PaceTime now = m_clock.Now();
     const PaceTime due = m_previous + period;
-    if (!m_presented || now >= due - period / kDriverWaitMarginDivisor) {
-        // The first present, a driver that waited for the retrace, or a frame that took a
-        // period of its own: nothing to add, and the next period counts from now (a late
-        // frame is not made up for by a burst of short ones).
+    if (!m_presented || now >= due) {
+        // The first present, or a frame that took a period of its own: it swaps at once, and
+        // the next one is due a period from now.
         m_presented = true;
         m_previous = now;
         return;
     }
     m_clock.SleepUntil(due);
-    // From when this present was due, not from when the sleep ended: the rate stays one
-    // present per period however late the system wakes the thread.
-    m_previous = due;
+    // From when this swap was due, not from when the sleep ended, so that the usual lateness
+    // of a wake-up does not slow the rate down or, where the driver waits, move the schedule
+    // off the retraces. A wake-up later than that counts like a late frame: the next swap is
+    // due a whole period after this one, not up to that much sooner.
+    const PaceTime woke = m_clock.Now();
+    m_previous = woke - due > period / kLateWakeDivisor ? woke : due;
 }
 
 }  // namespace d3d9gl

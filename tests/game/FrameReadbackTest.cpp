@@ -1,51 +1,28 @@
-// Real frames of the program, drawn by its own objects on the offscreen device and read
-// back: each panel shows the image around its own anchor and nothing of its neighbours, the
-// background where no quad covers, the captions as their six copies compose, the logo at its
-// corner, and a drag that turns the camera.
-#include <gtest/gtest.h>
+// Real frames of the program, drawn by its own objects on the offscreen device (llvmpipe where
+// there is no GPU) and read back: each panel shows the image around its own anchor and nothing
+// of its neighbours, the distance-field panel is what its CPU reference draws, the background
+// where no quad covers, the captions as their six copies compose, the logo at its corner, and
+// a drag that turns the camera.
 #include <stb_image.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <string>
 #include <vector>
 
 #include "app/Application.h"
-#include "app/Main.h"
 #include "app/OrbitInput.h"
-#include "assets/DistanceFieldEncoding.h"
 #include "game/Game.h"
 #include "game/GameTexts.h"
 #include "game/Magnification.h"
 #include "game/Matrices.h"
+#include "game/PanelLayout.h"
 #include "render/Render.h"
-#include "tools/capture/BackBufferReadback.h"
-#include "tools/imagegen/reference/DistanceFieldPass.h"
-#include "tools/imagegen/reference/PreviewRenderer.h"
-
-extern std::uint32_t g_frameCount;
+#include "tests/game/FrameReadback.h"
 
 namespace gametest {
 namespace {
-
-// The program's application object, with a look at each frame after it is presented.
-class ProbeMain final : public Main {
-public:
-    // Called after frame n has been drawn and presented; false ends the run.
-    std::function<bool(std::uint32_t n)> onFrame;
-
-    bool Update() override {
-        if (!Main::Update()) return false;
-        return onFrame(++m_frame);
-    }
-
-private:
-    std::uint32_t m_frame = 0;
-};
 
 // The exact coverage of the shape, from the 16× image beside image.tga: per texel, the least
 // and the most of its 16 × 16 block.
@@ -85,15 +62,6 @@ private:
     std::vector<std::uint8_t> m_min, m_max;
 };
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(const CapturedFrame& f, int x, int y) {
-    const std::uint8_t* p = &f.rgba[(static_cast<size_t>(y) * f.width + x) * 4];
-    return {p[0], p[1], p[2]};
-}
-
 bool Near(Rgb a, Rgb b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
@@ -103,42 +71,6 @@ constexpr Rgb kBackground{0x40, 0x40, 0x40};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
 
-class FrameReadbackTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(getcwd(m_previous, sizeof m_previous), nullptr);
-        // The program reads image.tga from its current directory and loads d3d9.so beside it.
-        ASSERT_EQ(chdir(DF_BIN_DIR), 0);
-        setenv("DFDEMO_MODULE_DIR", DF_BIN_DIR, 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // Hundreds of frames per run: as fast as the device draws them.
-        setenv("DFDEMO_UNPACED_PRESENTS", "1", 1);
-        // Each run starts as the program does, whatever an earlier run in this process left.
-        g_frameCount = 0;
-        g_orbitYaw = 0.0f;
-        g_orbitPitch = kOrbitPitchInitial;
-    }
-    void TearDown() override { EXPECT_EQ(chdir(m_previous), 0); }
-
-    // Runs the program until the last of the frames and keeps those frames.
-    std::map<std::uint32_t, CapturedFrame> Capture(std::vector<std::uint32_t> frames) {
-        std::map<std::uint32_t, CapturedFrame> captured;
-        ProbeMain app;
-        app.onFrame = [&](std::uint32_t n) {
-            if (std::find(frames.begin(), frames.end(), n) != frames.end()) {
-                CapturedFrame frame;
-                EXPECT_TRUE(ReadBackBuffer(g_render.m_device, &frame));
-                captured[n] = std::move(frame);
-            }
-            return n < *std::max_element(frames.begin(), frames.end());
-        };
-        EXPECT_EQ(RunApplication(app), 0);
-        return captured;
-    }
-
-    char m_previous[4096] = {};
-};
-
 struct PanelView {
     int left, right;  // columns, right exclusive
     double anchorX;
@@ -146,13 +78,10 @@ struct PanelView {
 };
 
 // Panels: bilinear, alpha test (discarded pixels show the background), distance field.
-constexpr PanelView kPanels[3] = {{0, 341, 170, kWhite, kBlack},
-                                  {341, 682, 512, kWhite, kBackground},
-                                  {682, 1024, 853, kWhite, kBlack}};
-
-bool InLogoOrCaptions(int x, int y) {
-    return y < 60 || (x >= 576 && y >= 192);
-}
+constexpr PanelView kPanels[3] = {
+    {kPanelPlaces[0].left, kPanelPlaces[0].right, kPanelPlaces[0].anchorX, kWhite, kBlack},
+    {kPanelPlaces[1].left, kPanelPlaces[1].right, kPanelPlaces[1].anchorX, kWhite, kBackground},
+    {kPanelPlaces[2].left, kPanelPlaces[2].right, kPanelPlaces[2].anchorX, kWhite, kBlack}};
 
 TEST_F(FrameReadbackTest, EachPanelShowsTheImageAroundItsOwnAnchorAndNothingElse) {
     const ExactShape shape;
@@ -203,48 +132,18 @@ TEST_F(FrameReadbackTest, EachPanelShowsTheImageAroundItsOwnAnchorAndNothingElse
 // from the same image.tga with the same arithmetic in double precision: the shader and the
 // tools that measure it cannot drift apart.
 TEST_F(FrameReadbackTest, TheDistanceFieldPanelIsWhatItsCpuReferenceDraws) {
-    std::FILE* file = std::fopen(DF_BIN_DIR "/image.tga", "rb");
-    ASSERT_NE(file, nullptr);
-    std::vector<std::uint8_t> bytes(1 << 20);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    std::fclose(file);
-    std::vector<Rgba8> texels;
-    int width = 0, height = 0;
-    ASSERT_TRUE(DecodeTga32(bytes, &texels, &width, &height));
-    const FieldTexels field = DecodeFieldTexels(texels, width, height, kDistanceFieldSpread);
-
+    const FieldTexels field = ShippedField();
+    ASSERT_EQ(field.width, 256);
     const std::vector<std::uint32_t> frames = {1, 79, 157, 471};
     const auto captured = Capture(frames);
     ASSERT_EQ(captured.size(), frames.size());
     for (const auto& [n, frame] : captured) {
         SCOPED_TRACE("frame " + std::to_string(n));
-        const PreviewView view = RightPanelView(MagnificationForFrame(n));
-        const std::vector<double> reference =
-            PanelCoverage(PreviewMode::kDistance, Outline(), field, view);
-        int compared = 0;
-        double largest = 0.0;
-        for (int y = 0; y < view.height; ++y) {
-            for (int x = 0; x < view.width; ++x) {
-                const int wx = x + kRightPanelLeft;
-                if (InLogoOrCaptions(wx, y)) continue;
-                // Pixels whose centre lies within half a pixel of the quad's border are left
-                // out: there rounding decides whether the quad covers them.
-                const double margin = 0.5 / view.scale;
-                const Vec2 p = view.TexelAt(x, y);
-                if (p.x < margin || p.y < margin || p.x > width - margin || p.y > height - margin) {
-                    continue;
-                }
-                const double c = PixelAt(frame, wx, y).r / 255.0;
-                const double shown = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-                const double difference = std::fabs(shown - reference[y * view.width + x]);
-                ++compared;
-                largest = std::max(largest, difference);
-            }
-        }
-        EXPECT_GT(compared, 10000);
-        // The frame holds 8-bit sRGB: half a step near white is 0.0045 of linear light; the
-        // two agree to within that.
-        EXPECT_LE(largest, 0.02);
+        const ReferenceDifference difference = CompareWithReference(frame, n, field);
+        EXPECT_GT(difference.compared, 10000);
+        EXPECT_LE(difference.largest, kReferenceTolerance);
+        RecordProperty("largest_difference_" + std::to_string(n),
+                       std::to_string(difference.largest));
     }
 }
 
@@ -261,9 +160,8 @@ TEST_F(FrameReadbackTest, CaptionsComposeTheirShadowOutlineAndLettering) {
         IDirect3DDevice9* device = g_render.m_device;
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
         device->BeginScene();
-        const LONG origins[3] = {4, 345, 686};
         for (int i = 0; i < 3; ++i) {
-            RECT rect{origins[i], 4, 1024, 320};
+            RECT rect{kPanelPlaces[i].captionX, kPanelPlaces[i].captionY, 1024, 320};
             g_font->DrawTextA(nullptr, kPanelCaptions[i], -1, &rect, DT_NOCLIP, 0xFFFFFFFF);
         }
         device->EndScene();
@@ -281,9 +179,9 @@ TEST_F(FrameReadbackTest, CaptionsComposeTheirShadowOutlineAndLettering) {
     const struct {
         int left, right;
         Rgb color;
-    } captions[3] = {{0, 341, {0x80, 0xE0, 0x80}},
-                     {341, 682, {0x80, 0xE0, 0x80}},
-                     {682, 1024, {0xE0, 0x60, 0x60}}};
+    } captions[3] = {{kPanelPlaces[0].left, kPanelPlaces[0].right, {0x80, 0xE0, 0x80}},
+                     {kPanelPlaces[1].left, kPanelPlaces[1].right, {0x80, 0xE0, 0x80}},
+                     {kPanelPlaces[2].left, kPanelPlaces[2].right, {0xE0, 0x60, 0x60}}};
     for (const auto& caption : captions) {
         SCOPED_TRACE(caption.left);
         int solid = 0, outline = 0, shadow = 0, wrong = 0;
@@ -341,7 +239,9 @@ TEST_F(FrameReadbackTest, TheLogoSitsAtItsCornerAtItsOwnSize) {
                                static_cast<int>(std::lround(p[1] * a + 0x40 * (1 - a))),
                                static_cast<int>(std::lround(p[2] * a + 0x40 * (1 - a)))};
             opaque += p[3] == 255;
-            wrong += !Near(PixelAt(frame, 576 + x, 192 + y), expected, 2);
+            wrong += !Near(
+                PixelAt(frame, kWindowWidth - kLogoOffsetX + x, kWindowHeight - kLogoOffsetY + y),
+                expected, 2);
         }
     stbi_image_free(logo);
     EXPECT_GT(opaque, 1000);

@@ -14,8 +14,6 @@
 #include "game/TexturedQuad.h"
 #include "render/Render.h"
 
-extern std::uint32_t g_frameCount;
-
 namespace gametest {
 namespace {
 

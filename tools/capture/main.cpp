@@ -1,7 +1,9 @@
 // dfcapture: runs the program's own objects on the offscreen device, exactly as the program
-// starts them, draws frames 1 to N through Main::Update, and writes chosen frames as PNG
-// files, read back from the back buffer, with an optional contact sheet; or keeps a run of
-// frames as an animated WebP image.
+// starts them, draws the chosen frames through Main::Update, and writes them as PNG files,
+// read back from the back buffer, with an optional contact sheet; or keeps a run of frames as
+// an animated WebP image. Only the chosen frames are drawn: what a frame shows follows from
+// its number alone (no input reaches the window here), so the game's frame counter is set to
+// the number before each, as if every frame up to it had been drawn.
 //
 //   dfcapture --frames 1,157,471 --out DIR [--sheet FILE]
 //   dfcapture --animation FILE [--frames FIRST-LAST] [--every K] [--quality Q|lossless]
@@ -19,6 +21,7 @@
 
 #include "app/Application.h"
 #include "app/Main.h"
+#include "game/Game.h"
 #include "render/Render.h"
 #include "tools/capture/AnimationWriter.h"
 #include "tools/capture/BackBufferReadback.h"
@@ -44,24 +47,24 @@ public:
     explicit CaptureMain(const CaptureOptions& options) : m_options(options) {}
 
     bool Update() override {
+        if (m_next >= m_options.frames.size()) return false;
+        const std::uint32_t number = m_options.frames[m_next];
+        g_frameCount = number - 1;
         if (!Main::Update()) return false;
-        ++m_frame;
-        if (m_next < m_options.frames.size() && m_options.frames[m_next] == m_frame) {
-            CapturedFrame frame;
-            frame.number = m_frame;
-            if (!ReadBackBuffer(g_render.m_device, &frame)) {
-                std::fprintf(stderr, "dfcapture: frame %u could not be read back\n", m_frame);
-                m_failed = true;
-                return false;
-            }
-            if (!Keep(std::move(frame))) {
-                m_failed = true;
-                return false;
-            }
-            ++m_next;
+        CapturedFrame frame;
+        frame.number = number;
+        if (!ReadBackBuffer(g_render.m_device, &frame)) {
+            std::fprintf(stderr, "dfcapture: frame %u could not be read back\n", number);
+            m_failed = true;
+            return false;
         }
-        if (m_frame % 100 == 0)
-            std::fprintf(stderr, "dfcapture: frame %u of %u\n", m_frame, m_options.frames.back());
+        if (!Keep(std::move(frame))) {
+            m_failed = true;
+            return false;
+        }
+        ++m_next;
+        if (m_next % 100 == 0)
+            std::fprintf(stderr, "dfcapture: %zu of %zu frames\n", m_next, m_options.frames.size());
         // Returning false ends the run the way a failed frame would: the window goes and
         // the program finalises.
         return m_next < m_options.frames.size();
@@ -108,7 +111,8 @@ private:
             }
             return true;
         }
-        const std::string path = m_options.outDir + "/frame-" + std::to_string(m_frame) + ".png";
+        const std::string path =
+            m_options.outDir + "/frame-" + std::to_string(frame.number) + ".png";
         if (!WriteFramePng(frame, path)) {
             std::fprintf(stderr, "dfcapture: cannot write %s\n", path.c_str());
             return false;
@@ -120,8 +124,7 @@ private:
     }
 
     const CaptureOptions& m_options;
-    std::uint32_t m_frame = 0;
-    size_t m_next = 0;
+    size_t m_next = 0;  // index of the next frame to draw in m_options.frames
     bool m_failed = false;
     std::vector<CapturedFrame> m_captured;
     std::unique_ptr<AnimationWriter> m_animation;

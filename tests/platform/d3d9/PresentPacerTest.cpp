@@ -1,10 +1,8 @@
-// The pacing of presents, on a stand-in clock: each case scripts how long each frame takes
-// from the end of one Present to the return of the next swap, and what the pacer sleeps for.
+// The pacing of presents, on a stand-in clock and a stand-in driver: each case scripts how long
+// each frame takes from the return of one swap to the next Present, and whether the driver's
+// swap waits for a retrace; the pacer decides when each swap is made.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/d3d9/d3d9_present_pacer.h"
@@ -13,74 +11,122 @@ namespace d3d9gl {
 namespace {
 
 using std::chrono::microseconds;
-using std::chrono::milliseconds;
 
-// Time stands still until a frame's work or a sleep moves it; a sleep ends `oversleep` after
-// its deadline, as a busy system wakes a thread late.
+// Time stands still until a frame's work, a sleep or a swap moves it; a sleep ends `oversleep`
+// after its deadline, as a busy system wakes a thread late.
 class StandInClock final : public PresentClock {
 public:
     explicit StandInClock(microseconds oversleep) : m_oversleep(oversleep) {}
 
     PaceTime Now() override { return m_now; }
     void SleepUntil(PaceTime time) override {
-        deadlines.push_back(std::chrono::duration_cast<microseconds>(time));
         if (time > m_now) m_now = time;
         m_now += m_oversleep;
     }
-    void Advance(microseconds work) { m_now += work; }
-
-    std::vector<microseconds> deadlines;
+    void Advance(PaceTime by) { m_now += by; }
+    // A swap that waits for the retrace returns at the first one after now.
+    void WaitForRetrace(PaceTime retrace) { m_now = (m_now / retrace + 1) * retrace; }
 
 private:
     PaceTime m_now{};
     microseconds m_oversleep;
 };
 
+constexpr microseconds kMs(1000);
+constexpr microseconds kPeriod = 10 * kMs;  // what the display reports
+
 struct PacingCase {
     const char* name;
     microseconds oversleep;
-    std::vector<microseconds> frames;     // from the end of one Present to the swap's return
-    std::vector<microseconds> deadlines;  // the sleeps asked for, as clock times
+    microseconds retrace;              // the display's real period where the swap waits; 0: no wait
+    std::vector<microseconds> frames;  // from the return of one swap to the next Present
+    std::vector<microseconds> swaps;   // when each swap is made
 };
 
-TEST(PresentPacerTest, HoldsPresentsToOnePeriodOnlyWhereTheSwapDidNot) {
-    const milliseconds period(10);
-    const microseconds ms(1000);
+TEST(PresentPacerTest, NeverSwapsTwiceInOnePeriod) {
+    const microseconds none(0);
     const PacingCase cases[] = {
-        {"a driver that does not wait: each present is due one period after the previous",
-         microseconds(0),
-         {2 * ms, 2 * ms, 2 * ms, 2 * ms},
-         {12 * ms, 22 * ms, 32 * ms}},
-        {"waking late does not move the schedule",
+        {"a driver that does not wait, short frames: each swap a period after the previous",
+         none,
+         none,
+         {2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs},
+         {2 * kMs, 12 * kMs, 22 * kMs, 32 * kMs}},
+        {"waking a little late does not move the schedule",
+         microseconds(100),
+         none,
+         {2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs},
+         {2 * kMs, microseconds(12100), microseconds(22100), microseconds(32100)}},
+        {"waking later than 1/64 period restarts the schedule from the wake-up",
          microseconds(700),
-         {2 * ms, 2 * ms, 2 * ms, 2 * ms},
-         {12 * ms, 22 * ms, 32 * ms}},
+         none,
+         {2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs},
+         {2 * kMs, microseconds(12700), microseconds(23400), microseconds(34100)}},
+        {"frames just past 15/16 of a period are held to the period",
+         none,
+         none,
+         {microseconds(9400), microseconds(9400), microseconds(9400), microseconds(9400)},
+         {microseconds(9400), microseconds(19400), microseconds(29400), microseconds(39400)}},
+        {"frames of 0.99 period are held to the period",
+         none,
+         none,
+         {microseconds(9900), microseconds(9900), microseconds(9900)},
+         {microseconds(9900), microseconds(19900), microseconds(29900)}},
+        {"frames a microsecond short of the period are held to the period",
+         none,
+         none,
+         {microseconds(9999), microseconds(9999), microseconds(9999)},
+         {microseconds(9999), microseconds(19999), microseconds(29999)}},
+        {"frames of exactly one period swap at once",
+         none,
+         none,
+         {10 * kMs, 10 * kMs, 10 * kMs},
+         {10 * kMs, 20 * kMs, 30 * kMs}},
+        {"after a slow frame the next swap still waits a whole period",
+         none,
+         none,
+         {2 * kMs, 2 * kMs, 25 * kMs, 2 * kMs, 2 * kMs},
+         {2 * kMs, 12 * kMs, 37 * kMs, 47 * kMs, 57 * kMs}},
         {"a driver that waits for the retrace: nothing is added",
-         microseconds(0),
-         {10 * ms, 10 * ms, 10 * ms, 10 * ms},
-         {}},
-        {"a retrace slightly faster than the display reports is still the driver's wait",
-         microseconds(0),
-         {10 * ms, microseconds(9800), microseconds(9700), microseconds(9800)},
-         {}},
-        {"a frame short of the period by more than the margin is held",
-         microseconds(0),
-         {9 * ms, 9 * ms, 9 * ms},
-         {19 * ms, 29 * ms}},
-        {"a slow frame is not made up for by short ones",
-         microseconds(0),
-         {2 * ms, 2 * ms, 25 * ms, 2 * ms, 2 * ms},
-         {12 * ms, 47 * ms, 57 * ms}},
+         none,
+         kPeriod,
+         {2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs},
+         {2 * kMs, 12 * kMs, 22 * kMs, 32 * kMs}},
+        {"a waiting driver, frames close to a period: nothing is added",
+         none,
+         kPeriod,
+         {microseconds(9500), microseconds(9500), microseconds(9500)},
+         {microseconds(9500), microseconds(19500), microseconds(29500)}},
+        {"a waiting driver on a display slower than it reports: nothing is added",
+         none,
+         microseconds(10100),
+         {2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs},
+         {2 * kMs, microseconds(12100), microseconds(22200), microseconds(32300)}},
+        {"a waiting driver on a display faster than it reports: swaps stay a reported period "
+         "apart, skipping a retrace now and then",
+         none,
+         9 * kMs,
+         {2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs, 2 * kMs},
+         {2 * kMs, 12 * kMs, 22 * kMs, 32 * kMs, 42 * kMs, 52 * kMs, 62 * kMs, 72 * kMs,
+          microseconds(83000)}},
     };
     for (const PacingCase& c : cases) {
         SCOPED_TRACE(c.name);
         StandInClock clock(c.oversleep);
         PresentPacer pacer(clock);
+        std::vector<microseconds> swaps;
         for (microseconds work : c.frames) {
             clock.Advance(work);
-            pacer.AfterSwap(period);
+            pacer.BeforeSwap(kPeriod);
+            swaps.push_back(std::chrono::duration_cast<microseconds>(clock.Now()));
+            if (c.retrace.count() > 0) clock.WaitForRetrace(c.retrace);
         }
-        EXPECT_EQ(clock.deadlines, c.deadlines);
+        EXPECT_EQ(swaps, c.swaps);
+        // The n-th swap after any other comes at least n periods after it, less the lateness
+        // of a wake-up that still counts as on time.
+        for (size_t k = 0; k < swaps.size(); ++k)
+            for (size_t n = 1; k + n < swaps.size(); ++n)
+                EXPECT_GE(swaps[k + n] - swaps[k], static_cast<int>(n) * kPeriod - kPeriod / 64)
+                    << "swap " << k << " and " << k + n;
     }
 }
 
@@ -92,18 +138,28 @@ TEST(PresentPacerTest, RefreshPeriodFallsBackTo60HzWhenTheDisplayReportsNone) {
         EXPECT_EQ(RefreshPeriod(hz).count(), nanoseconds) << hz << " Hz";
 }
 
-TEST(PresentPacerTest, OnlyTheValueOneOfTheEnvironmentVariableTurnsPacingOff) {
-    const std::pair<std::optional<std::string>, bool> values[] = {
-        {std::nullopt, false}, {"1", true}, {"0", false}, {"", false}, {"yes", false},
+TEST(PresentPacerTest, EveryIntervalButImmediateIsPacedUnlessToolsAskForNone) {
+    const struct {
+        UINT interval;
+        const char* unpacedPresents;  // null: the variable is not set
+        bool paced;
+    } cases[] = {
+        {D3DPRESENT_INTERVAL_ONE, nullptr, true},
+        {D3DPRESENT_INTERVAL_DEFAULT, nullptr, true},
+        {D3DPRESENT_INTERVAL_IMMEDIATE, nullptr, false},
+        {D3DPRESENT_INTERVAL_ONE, "1", false},
+        {D3DPRESENT_INTERVAL_DEFAULT, "1", false},
+        {D3DPRESENT_INTERVAL_IMMEDIATE, "0", false},
+        {D3DPRESENT_INTERVAL_ONE, "0", true},
+        {D3DPRESENT_INTERVAL_ONE, "", true},
+        {D3DPRESENT_INTERVAL_ONE, "yes", true},
+        {D3DPRESENT_INTERVAL_ONE, "10", true},
+        {2, nullptr, true},  // an interval the layer does not name: at most one per period
     };
-    for (const auto& [value, unpaced] : values) {
-        if (value)
-            setenv("DFDEMO_UNPACED_PRESENTS", value->c_str(), 1);
-        else
-            unsetenv("DFDEMO_UNPACED_PRESENTS");
-        EXPECT_EQ(UnpacedPresentsRequested(), unpaced) << value.value_or("(unset)");
-    }
-    unsetenv("DFDEMO_UNPACED_PRESENTS");
+    for (const auto& c : cases)
+        EXPECT_EQ(PresentsArePaced(c.interval, c.unpacedPresents), c.paced)
+            << "interval " << c.interval << ", variable "
+            << (c.unpacedPresents ? c.unpacedPresents : "(unset)");
 }
 
 }  // namespace

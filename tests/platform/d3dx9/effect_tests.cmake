@@ -1,7 +1,8 @@
 # Tests of the effect part of d3dx9.
 
-# Reading effect texts: no device.
+# Reading effect texts, and where the program's effect takes derivatives: no device.
 df_add_test(d3dx9_effect_text_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/EffectTextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectDerivativesTest.cpp
   LIBS d3dx9)
 target_compile_definitions(d3dx9_effect_text_test PRIVATE
   DF_EFFECT_SOURCE="${CMAKE_SOURCE_DIR}/assets/data/effect.fx")
