@@ -110,9 +110,11 @@ bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned
 
 // Decodes an image file held in memory: BMP, JPEG, PNG, TGA, PNM or HDR. The header is read
 // once: a width over maxWidth or a height over maxHeight ends there with kTooLarge, before any
-// pixel is decoded. Every fault of the data, including a file cut short anywhere before its
-// end (a JPEG's end-of-image marker, a PNG's IEND chunk), and every warning libjpeg gives
-// about corrupt data is kInvalidData. On anything but kDecoded the image is left empty.
+// pixel is decoded. A PNG or JPEG file cut short anywhere before its end (its IEND chunk, its
+// end-of-image marker) is kInvalidData, as is every fault libpng or libjpeg finds and every
+// warning libjpeg gives about corrupt data; TGA, BMP, PNM and HDR files are refused as far as
+// the guards in front of stb_image and stb_image itself find them wrong or short. On anything
+// but kDecoded the image is left empty.
 DecodeResult DecodeImage(const void* data, std::size_t size, unsigned maxWidth, unsigned maxHeight,
                          RgbaImage* image);
 
