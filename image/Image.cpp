@@ -25,6 +25,14 @@ void Image::Release() {
 }
 
 bool Image::Create(int width, int height) {
+    if (!Allocate(width, height)) return false;
+    const std::uint64_t count =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    for (std::uint64_t i = 0; i < count; ++i) m_pixels[i] = FloatColor{0.0f, 0.0f, 0.0f, 1.0f};
+    return true;
+}
+
+bool Image::Allocate(int width, int height) {
     Release();
     if (width < 0 || height < 0) return false;
 
@@ -38,7 +46,6 @@ bool Image::Create(int width, int height) {
     if (m_pixels == nullptr) return false;
     m_width = width;
     m_height = height;
-    for (std::uint64_t i = 0; i < count; ++i) m_pixels[i] = FloatColor{0.0f, 0.0f, 0.0f, 1.0f};
     return true;
 }
 

@@ -27,4 +27,10 @@ public:
     FloatColor* m_pixels = nullptr;
     int m_width = 0;
     int m_height = 0;
+
+protected:
+    // As Create, with the same refusals, but the pixels are left as the allocation gives them:
+    // for a reader that writes every pixel before it returns, to which a fill beforehand would
+    // be a second pass over the whole array (4.3 GB for a header claiming 16383 x 16383).
+    bool Allocate(int width, int height);
 };

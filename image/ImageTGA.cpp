@@ -41,7 +41,9 @@ bool ImageTGA::Load(std::FILE* file) {
     }
     const int width = ReadLittleEndian16(header + kWidthOffset);
     const int height = ReadLittleEndian16(header + kHeightOffset);
-    if (!Create(width, height)) {
+    // Every pixel is written below, from the file or, once it has ended, with the colour it
+    // ended on, so the array is not filled beforehand.
+    if (!Allocate(width, height)) {
         std::fclose(file);
         return false;
     }

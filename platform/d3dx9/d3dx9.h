@@ -1,6 +1,6 @@
 // The D3DX9 utilities the program uses: effects, fonts, textures from image files, and the
 // matrix functions, with the values D3DX9 gives them. Built over the device's private GLSL
-// side (platform/d3d9/d3d9_gl.h), FreeType and fontconfig, and stb_image.
+// side (platform/d3d9/d3d9_gl.h), FreeType and fontconfig, libpng, libjpeg-turbo and stb_image.
 #pragma once
 
 #include "platform/d3d9/d3d9.h"

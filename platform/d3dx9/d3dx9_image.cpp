@@ -1,17 +1,38 @@
 #include "platform/d3dx9/d3dx9_image.h"
 
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstdio>
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+#include <png.h>
 #include <stb_image.h>
 #include <stb_image_resize.h>
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
 #include <cstring>
+#include <memory>
+#include <new>
+
+// The guards below that stand in front of stb_image were each written against a fault of one
+// version of it, stb_image 2.27 (Debian 12's libstb-dev). cmake/StbImageVersion.cmake reads
+// the version from the stb_image.h the build finds, stops the configuration when it is another
+// one, and hands the version it found to this file, which refuses to compile without it; a new
+// version means reviewing each guard (the header comment of that file tells what to look at).
+#if !defined(DF_STB_IMAGE_VERSION) || DF_STB_IMAGE_VERSION != 227
+#error "the guards in front of stb_image are written for 2.27: cmake/StbImageVersion.cmake"
+#endif
 
 namespace d3dx9 {
 
 namespace {
 
-// The formats the decoder reads, told apart as it tells them apart. A TGA header has no
+// The formats, told apart by their signatures as stb_image tells them apart. PNG and JPEG data
+// goes to libpng and libjpeg, GIF, Photoshop and PIC data is refused, and only the rest reaches
+// stb_image, which then takes it for nothing but the format named here: a TGA header has no
 // signature and is tried last, so data that starts with none of the others' is a TGA or
 // nothing; and no TGA starts with any of them (its second byte, the colour-map type, is 0 or 1).
 enum class Format { Jpeg, Png, Gif, Bmp, Psd, Pic, Pnm, Hdr, Tga };
@@ -91,86 +112,6 @@ PnmHeader ReadPnmHeader(const std::uint8_t* data, std::size_t size) {
     return header;
 }
 
-// Whether a JPEG's Huffman tables are sound for the decoder: every table has at most 256 codes,
-// as a table of byte values must, and every table a scan decodes with was defined before it.
-// stb_image 2.27 checks neither: it builds a table from its sixteen counts without checking
-// their sum, writing past its arrays when they add up to more, and it searches a table that
-// was never built past the end of its arrays. The marker segments are walked from the start of
-// the image to its end as the decoder meets them: a 0xFF, any further 0xFF fill bytes, then
-// the marker, with bytes between segments and the entropy-coded data of scans (where 0xFF 0x00
-// stands for 0xFF and restart markers have no segment) stepped over. The tables of a
-// define-Huffman-table segment are read one after the other while its length lasts, as the
-// decoder reads them. A scan of a sequential frame decodes with the DC and AC tables of each
-// of its components; one of a progressive frame with the DC tables when it is the first scan of
-// the DC coefficients, with the AC tables when it codes AC coefficients, and with none when it
-// refines the DC coefficients.
-bool JpegHuffmanTablesSound(const std::uint8_t* data, std::size_t size) {
-    bool defined[2][4] = {};  // DC, AC
-    bool progressive = false;
-    std::size_t at = 0;
-    while (at < size) {
-        if (data[at++] != 0xFF) continue;
-        while (at < size && data[at] == 0xFF) ++at;
-        if (at >= size) break;
-        const std::uint8_t marker = data[at++];
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
-        if (marker == 0xD9) break;  // end of image
-        const std::size_t length =
-            static_cast<std::size_t>(Byte(data, size, at) << 8 | Byte(data, size, at + 1));
-        // A segment shorter than its own length field is refused by the decoder there.
-        if (length < 2) break;
-        if (marker == 0xC2) progressive = true;
-        if (marker == 0xC4) {
-            std::size_t table = at + 2;
-            for (std::size_t left = length - 2; left > 0;) {
-                const std::uint64_t kind = Byte(data, size, table) >> 4;
-                const std::uint64_t id = Byte(data, size, table) & 15;
-                std::size_t codes = 0;
-                for (std::size_t i = 1; i <= 16; ++i) codes += Byte(data, size, table + i);
-                if (codes > 256) return false;
-                if (kind <= 1 && id <= 3) defined[kind][id] = true;
-                if (17 + codes >= left) break;
-                left -= 17 + codes;
-                table += 17 + codes;
-            }
-        }
-        if (marker == 0xDA) {
-            const std::uint64_t components = Byte(data, size, at + 2);
-            const std::size_t after = at + 3 + 2 * static_cast<std::size_t>(components);
-            const std::uint64_t spectralStart = Byte(data, size, after);
-            const std::uint64_t approximationHigh = Byte(data, size, after + 2) >> 4;
-            const bool usesDc = !progressive || (spectralStart == 0 && approximationHigh == 0);
-            const bool usesAc = !progressive || spectralStart != 0;
-            for (std::uint64_t c = 0; c < components; ++c) {
-                const std::uint64_t tables = Byte(data, size, at + 4 + 2 * c);
-                const std::uint64_t dc = tables >> 4, ac = tables & 15;
-                if (usesDc && dc <= 3 && !defined[0][dc]) return false;
-                if (usesAc && ac <= 3 && !defined[1][ac]) return false;
-            }
-        }
-        at += length;
-    }
-    return true;
-}
-
-// Whether a PNG's first image data chunk holds data. stb_image 2.27 allocates its buffer for
-// the compressed data with the first chunk that brings some, and copies an empty first chunk
-// to an offset from a null pointer, which C leaves undefined. An empty chunk carries nothing,
-// and no encoder begins the image data with one. The chunks are walked by their lengths, as
-// the decoder reads them, from after the signature to the first image data or the end.
-bool PngFirstDataChunkHoldsData(const std::uint8_t* data, std::size_t size) {
-    std::size_t at = 8;
-    while (at + 8 <= size) {
-        const std::uint64_t length = Byte(data, size, at) << 24 | Byte(data, size, at + 1) << 16 |
-                                     Byte(data, size, at + 2) << 8 | Byte(data, size, at + 3);
-        const std::uint8_t* type = data + at + 4;
-        if (std::memcmp(type, "IDAT", 4) == 0) return length > 0;
-        if (std::memcmp(type, "IEND", 4) == 0 || length > size - at) break;
-        at += 12 + static_cast<std::size_t>(length);
-    }
-    return true;
-}
-
 // Whether the decoder's reading of a Radiance HDR file's run-length scanlines comes to an end.
 // stb_image 2.27 takes a count of 0 for a literal run as a run of nothing and reads it again
 // for ever, as it does once the data has ended (where it reads zeros), so a file with such a
@@ -226,12 +167,12 @@ bool HdrRunsEnd(const std::uint8_t* data, std::size_t size, std::uint64_t width,
     return true;
 }
 
-// The fewest bytes a complete file of the format holds a width x height picture in, from what
-// each format must store for every pixel (or for every 8 x 8 block, or run). Decoding reads
-// zeros, or leaves memory as it was, for whatever lies beyond the end of the data, so a header
-// that claims a large picture in a small file would otherwise cost the whole picture's time
-// and memory. 0 for a PNG, whose decoder refuses pixel data that falls short before it fills
-// a picture, and for the formats that are not decoded at all.
+// The fewest bytes a complete file of one of the stb formats holds a width x height picture
+// in, from what each format must store for every pixel (or run). stb_image reads zeros, or
+// leaves memory as it was, for whatever lies beyond the end of the data, so a header that
+// claims a large picture in a small file would otherwise cost the whole picture's time and
+// memory. (libpng and libjpeg refuse data that ends before the picture is filled, having
+// decoded only what the data holds.)
 std::uint64_t MinimumFileSize(Format format, const std::uint8_t* data, std::size_t size,
                               std::uint64_t width, std::uint64_t height) {
     const std::uint64_t pixels = width * height;
@@ -261,23 +202,20 @@ std::uint64_t MinimumFileSize(Format format, const std::uint8_t* data, std::size
             const std::uint64_t samples = data[1] == '6' ? 3 : 1;
             return header.dataStart + pixels * samples * (header.maximum > 255 ? 2 : 1);
         }
-        case Format::Jpeg:
-            // Every 8 x 8 block of a scan codes its DC coefficient in at least one bit, and a
-            // scan has a block for each 32 x 32 pixels at least (a component sampled at a
-            // quarter of the rate across and down).
-            return pixels / (32 * 32 * 8);
         case Format::Hdr:
             // Four bytes per pixel, or per scanline and component runs of at most 127 values
             // from two bytes.
             return pixels / 16;
-        case Format::Png:
-        case Format::Gif:
-        case Format::Psd:
-        case Format::Pic:
+        default:
             return 0;
     }
-    return 0;
 }
+
+// Pixels stb_image allocated, given back to it however the scope is left.
+struct StbFree {
+    void operator()(void* pixels) const { stbi_image_free(pixels); }
+};
+using StbPixels = std::unique_ptr<void, StbFree>;
 
 // A binary PNM's samples as RGBA; false when the decoder refuses them. stb_image 2.27 is not
 // asked for four channels here: it would widen a 16-bit PNM's samples with its 8-bit converter
@@ -291,6 +229,7 @@ bool DecodePnm(const stbi_uc* data, int size, unsigned width, unsigned height, R
         wide ? static_cast<void*>(stbi_load_16_from_memory(data, size, &w, &h, &channels, 0))
              : static_cast<void*>(stbi_load_from_memory(data, size, &w, &h, &channels, 0));
     if (!decoded) return false;
+    const StbPixels owner(decoded);
     const bool ok = static_cast<unsigned>(w) == width && static_cast<unsigned>(h) == height &&
                     (channels == 1 || channels == 3);
     if (ok) {
@@ -310,25 +249,224 @@ bool DecodePnm(const stbi_uc* data, int size, unsigned width, unsigned height, R
             out[3] = 255;
         }
     }
-    stbi_image_free(decoded);
     return ok;
 }
 
-}  // namespace
+// Sizes a decoder's output: width x height RGBA pixels, left as the memory was (the decoder
+// writes every byte). False when the memory cannot be had.
+bool AllocatePixels(unsigned width, unsigned height, RgbaImage* image) noexcept {
+    try {
+        image->pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    image->width = width;
+    image->height = height;
+    return true;
+}
 
-bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned* height) {
-    if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
-    const auto* bytes = static_cast<const stbi_uc*>(data);
-    const Format format = Identify(bytes, size);
-    // The image files of Direct3D's texture loader that the decoder reads: BMP, JPEG, PNG, TGA,
-    // PNM and HDR. Its other formats are not taken; Photoshop files among them, whose colours
-    // the decoder takes out of a white matte by a division that leaves the range of a byte for
-    // a colour that was never matted.
-    if (format == Format::Gif || format == Format::Psd || format == Format::Pic) return false;
+// What the libraries' readers share: the header's size against the caller's limits, and
+// whether the pixels are wanted at all (image null: the header alone).
+struct Request {
+    const std::uint8_t* data;
+    std::size_t size;
+    unsigned maxWidth;
+    unsigned maxHeight;
+    RgbaImage* image;
+    unsigned* width;
+    unsigned* height;
+};
+
+// ----- JPEG through libjpeg-turbo -----
+//
+// libjpeg reports a fault by calling error_exit, which must not return; ours jumps back to
+// ReadJpeg, which destroys the decompressor (freeing all the memory libjpeg took) and reports
+// the data invalid. Warnings are taken as faults as well: libjpeg warns where the data is
+// corrupt or ends early (a premature end of the data or the file, a bad Huffman code, bytes
+// where a marker should be, a progression out of order) and then goes on decoding made-up
+// pixels, for the whole picture a header claims; its authors leave it to the application to
+// treat warnings as fatal where that matters, and a texture of made-up pixels is a fault.
+// Nothing libjpeg would print is printed.
+
+struct JpegErrors {
+    jpeg_error_mgr manager;  // first, so that the decompressor's err pointer is this too
+    std::jmp_buf jump;
+};
+
+// More scans than this in one file are refused. Every scan of a progressive JPEG may pass over
+// every block of the picture, whatever few bytes it takes, so the count bounds the work a
+// file may ask for; encoders write about ten.
+constexpr int kMaxJpegScans = 256;
+
+[[noreturn]] void JpegFault(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void JpegMessage(j_common_ptr info, int level) {
+    if (level < 0) JpegFault(info);  // a warning; higher levels are traces
+}
+
+void JpegSilence(j_common_ptr) {}
+
+void JpegProgress(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans)
+        JpegFault(info);
+}
+
+// No object with a destructor lives in this frame: libjpeg's faults leave it by longjmp.
+DecodeResult ReadJpeg(const Request& request) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    jpeg_progress_mgr progress{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JpegFault;
+    errors.manager.emit_message = JpegMessage;
+    errors.manager.output_message = JpegSilence;
+    progress.progress_monitor = JpegProgress;
+    if (setjmp(errors.jump)) {
+        const bool outOfMemory = errors.manager.msg_code == JERR_OUT_OF_MEMORY;
+        jpeg_destroy_decompress(&info);
+        return outOfMemory ? DecodeResult::kOutOfMemory : DecodeResult::kInvalidData;
+    }
+    jpeg_create_decompress(&info);
+    info.progress = &progress;
+    jpeg_mem_src(&info, request.data, static_cast<unsigned long>(request.size));
+    jpeg_read_header(&info, TRUE);
+    // libjpeg-turbo turns grey, YCbCr and RGB into RGBA. CMYK and YCCK (Adobe's four-channel
+    // JPEGs) it leaves as they are, and its word for a four-channel file's inverted or plain
+    // ink is a guess; they are refused, as is any other number of components.
+    if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&
+        info.jpeg_color_space != JCS_RGB) {
+        jpeg_destroy_decompress(&info);
+        return DecodeResult::kInvalidData;
+    }
+    *request.width = info.image_width;
+    *request.height = info.image_height;
+    if (info.image_width > request.maxWidth || info.image_height > request.maxHeight) {
+        jpeg_destroy_decompress(&info);
+        return DecodeResult::kTooLarge;
+    }
+    if (!request.image) {
+        jpeg_destroy_decompress(&info);
+        return DecodeResult::kDecoded;
+    }
+    info.out_color_space = JCS_EXT_RGBA;  // alpha 255
+    jpeg_start_decompress(&info);
+    if (info.output_width != info.image_width || info.output_height != info.image_height ||
+        info.output_components != 4) {
+        jpeg_destroy_decompress(&info);
+        return DecodeResult::kInvalidData;
+    }
+    if (!AllocatePixels(info.output_width, info.output_height, request.image)) {
+        jpeg_destroy_decompress(&info);
+        return DecodeResult::kOutOfMemory;
+    }
+    const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = request.image->pixels.data() + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    // Reads on to the end-of-image marker: a file cut short after its last scan is refused too.
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return DecodeResult::kDecoded;
+}
+
+// ----- PNG through libpng -----
+//
+// libpng reports a fault through the error function, which must not return; ours jumps back
+// to ReadPng through libpng's own jump buffer, and ReadPng destroys the reader and reports the
+// data invalid. Warnings (about ancillary chunks, which libpng skips) are not printed. The
+// reader serves libpng from memory and ends with a fault where the data ends.
+
+struct PngSource {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+};
+
+[[noreturn]] void PngFault(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngRead(png_structp png, png_bytep out, std::size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->size - source->at) png_error(png, "the file ends early");
+    std::memcpy(out, source->data + source->at, length);
+    source->at += length;
+}
+
+// No object with a destructor lives in this frame: libpng's faults leave it by longjmp.
+DecodeResult ReadPng(const Request& request) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFault, PngWarning);
+    if (!png) return DecodeResult::kOutOfMemory;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return DecodeResult::kOutOfMemory;
+    }
+    PngSource source{request.data, request.size, 0};
+    png_set_read_fn(png, &source, PngRead);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return DecodeResult::kInvalidData;
+    }
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    *request.width = width;
+    *request.height = height;
+    if (width > request.maxWidth || height > request.maxHeight) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return DecodeResult::kTooLarge;
+    }
+    if (!request.image) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return DecodeResult::kDecoded;
+    }
+    // Every kind of pixel to 8-bit RGBA: palettes to their colours, grey below 8 bits scaled up,
+    // a transparency chunk to alpha (palette entries past the chunk's end stay opaque), 16-bit
+    // samples to their high byte (as a 16-bit PNM's are), grey to all three colours, and an
+    // opaque alpha where the file has none. No gamma or colour profile is applied: the samples
+    // are taken as stored, as stb_image took them.
+    const int colorType = png_get_color_type(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4 ||
+        png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4)
+        png_error(png, "not RGBA after the transformations");
+    if (!AllocatePixels(width, height, request.image)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return DecodeResult::kOutOfMemory;
+    }
+    // An interlaced image is read in seven passes over all its rows, each pass setting only its
+    // own pixels of a row; together they set every pixel once.
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_read_row(png, request.image->pixels.data() + y * stride, nullptr);
+    // Reads on to the IEND chunk: a file cut short after its image data is refused too.
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return DecodeResult::kDecoded;
+}
+
+// ----- TGA, BMP, PNM and HDR through stb_image -----
+
+// The header's size, behind the guards; false for what they or stb_image refuse.
+bool ReadStbSize(Format format, const std::uint8_t* bytes, std::size_t size, unsigned* width,
+                 unsigned* height) {
+    if (size > static_cast<std::size_t>(INT_MAX)) return false;
     // Before the decoder reads any of it: reading the header may already go wrong.
-    if (format == Format::Jpeg && !JpegHuffmanTablesSound(bytes, size)) return false;
     if (format == Format::Pnm && !ReadPnmHeader(bytes, size).numbersInRange) return false;
-    if (format == Format::Png && !PngFirstDataChunkHoldsData(bytes, size)) return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return false;
     // Beyond the decoder's own limit of 2^24 across and down.
@@ -344,33 +482,97 @@ bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned
     return true;
 }
 
-bool DecodeImage(const void* data, std::size_t size, RgbaImage* image) {
-    unsigned headerWidth = 0, headerHeight = 0;
-    if (!ReadImageSize(data, size, &headerWidth, &headerHeight)) return false;
-    const auto* bytes = static_cast<const stbi_uc*>(data);
-    if (Identify(bytes, size) == Format::Pnm)
-        return DecodePnm(bytes, static_cast<int>(size), headerWidth, headerHeight, image);
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
+// The pixels of a file whose header ReadStbSize believed at width x height.
+bool DecodeStb(Format format, const std::uint8_t* bytes, std::size_t size, unsigned width,
+               unsigned height, RgbaImage* image) {
+    if (format == Format::Pnm)
+        return DecodePnm(bytes, static_cast<int>(size), width, height, image);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) return false;
+    const StbPixels owner(pixels);
     // The size checked before decoding is the size decoded.
-    const bool sameSize = static_cast<unsigned>(width) == headerWidth &&
-                          static_cast<unsigned>(height) == headerHeight;
+    const bool sameSize = static_cast<unsigned>(w) == width && static_cast<unsigned>(h) == height;
     if (sameSize) {
-        image->width = headerWidth;
-        image->height = headerHeight;
-        image->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+        image->width = width;
+        image->height = height;
+        image->pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
     }
-    stbi_image_free(pixels);
     return sameSize;
+}
+
+DecodeResult Decode(const Request& request) {
+    if (!request.data || request.size == 0) return DecodeResult::kInvalidData;
+    const Format format = Identify(request.data, request.size);
+    switch (format) {
+        case Format::Png:
+            return ReadPng(request);
+        case Format::Jpeg:
+            return ReadJpeg(request);
+        // The image files of Direct3D's texture loader are BMP, JPEG, PNG, TGA, PNM and HDR,
+        // among others no library here reads. The other formats stb_image reads are not taken;
+        // Photoshop files among them, whose colours stb_image takes out of a white matte by a
+        // division that leaves the range of a byte for a colour that was never matted.
+        case Format::Gif:
+        case Format::Psd:
+        case Format::Pic:
+            return DecodeResult::kInvalidData;
+        default:
+            break;
+    }
+    if (!ReadStbSize(format, request.data, request.size, request.width, request.height))
+        return DecodeResult::kInvalidData;
+    if (*request.width > request.maxWidth || *request.height > request.maxHeight)
+        return DecodeResult::kTooLarge;
+    if (!request.image) return DecodeResult::kDecoded;
+    try {
+        if (!DecodeStb(format, request.data, request.size, *request.width, *request.height,
+                       request.image))
+            return DecodeResult::kInvalidData;
+    } catch (const std::bad_alloc&) {
+        return DecodeResult::kOutOfMemory;
+    }
+    return DecodeResult::kDecoded;
+}
+
+}  // namespace
+
+bool ReadImageSize(const void* data, std::size_t size, unsigned* width, unsigned* height) {
+    unsigned w = 0, h = 0;
+    const Request request{
+        static_cast<const std::uint8_t*>(data), size, UINT_MAX, UINT_MAX, nullptr, &w, &h};
+    if (Decode(request) != DecodeResult::kDecoded) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+DecodeResult DecodeImage(const void* data, std::size_t size, unsigned maxWidth, unsigned maxHeight,
+                         RgbaImage* image) {
+    unsigned width = 0, height = 0;
+    RgbaImage decoded;
+    const Request request{static_cast<const std::uint8_t*>(data),
+                          size,
+                          maxWidth,
+                          maxHeight,
+                          &decoded,
+                          &width,
+                          &height};
+    const DecodeResult result = Decode(request);
+    *image = result == DecodeResult::kDecoded ? std::move(decoded) : RgbaImage{};
+    return result;
+}
+
+bool DecodeImage(const void* data, std::size_t size, RgbaImage* image) {
+    return DecodeImage(data, size, UINT_MAX, UINT_MAX, image) == DecodeResult::kDecoded;
 }
 
 RgbaImage Resize(const RgbaImage& image, unsigned width, unsigned height) {
     RgbaImage out;
     out.width = width;
     out.height = height;
-    out.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    out.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    std::fill(out.pixels.begin(), out.pixels.end(), std::uint8_t{0});
     stbir_resize_uint8(image.pixels.data(), static_cast<int>(image.width),
                        static_cast<int>(image.height), 0, out.pixels.data(),
                        static_cast<int>(width), static_cast<int>(height), 0, 4);

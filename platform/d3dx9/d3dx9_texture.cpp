@@ -1,4 +1,5 @@
 // Textures from image files: decoded, sized, given their chain of mip levels and uploaded.
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -60,20 +61,30 @@ HRESULT CreateFromImage(IDirect3DDevice9* device, d3dx9::RgbaImage image, UINT w
     return D3D_OK;
 }
 
-// Decodes an image file for a texture of the device. Its size is read from its header first,
-// and an image larger than the device's textures can be fails before anything is decoded,
-// with the result the device's CreateTexture gives for such a size; so does a header that
-// claims more than the file holds (ReadImageSize).
+// Decodes an image file for a texture of the device, reading its header once. An image larger
+// than the device's textures can be fails after its header, before anything is decoded, with
+// the result the device's CreateTexture gives for such a size; data that is not a complete
+// image of a format taken fails with D3DXERR_INVALIDDATA, and pixels that cannot be allocated
+// with E_OUTOFMEMORY.
 HRESULT DecodeForDevice(IDirect3DDevice9* device, const void* data, std::size_t size,
                         d3dx9::RgbaImage* image) {
-    unsigned width = 0, height = 0;
-    if (!d3dx9::ReadImageSize(data, size, &width, &height)) return D3DXERR_INVALIDDATA;
     D3DCAPS9 caps{};
-    if (SUCCEEDED(device->GetDeviceCaps(&caps)) &&
-        (width > caps.MaxTextureWidth || height > caps.MaxTextureHeight))
-        return D3DERR_INVALIDCALL;
-    if (!d3dx9::DecodeImage(data, size, image)) return D3DXERR_INVALIDDATA;
-    return D3D_OK;
+    unsigned maxWidth = UINT_MAX, maxHeight = UINT_MAX;
+    if (SUCCEEDED(device->GetDeviceCaps(&caps))) {
+        maxWidth = caps.MaxTextureWidth;
+        maxHeight = caps.MaxTextureHeight;
+    }
+    switch (d3dx9::DecodeImage(data, size, maxWidth, maxHeight, image)) {
+        case d3dx9::DecodeResult::kDecoded:
+            return D3D_OK;
+        case d3dx9::DecodeResult::kTooLarge:
+            return D3DERR_INVALIDCALL;
+        case d3dx9::DecodeResult::kOutOfMemory:
+            return E_OUTOFMEMORY;
+        case d3dx9::DecodeResult::kInvalidData:
+            break;
+    }
+    return D3DXERR_INVALIDDATA;
 }
 
 bool ReadFile(LPCSTR fileName, std::vector<unsigned char>* bytes) {

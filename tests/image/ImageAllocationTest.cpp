@@ -1,8 +1,14 @@
 // How Image takes and gives back its pixel array, seen through a recording allocator.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "RecordingAllocator.h"
+#include "image/ByteToUnit.h"
 #include "image/Image.h"
+#include "image/ImageTGA.h"
 
 namespace {
 
@@ -66,6 +72,59 @@ TEST(ImageAllocation, ReleaseAndDestructorGiveBackTheArrayOnce) {
     ASSERT_EQ(AllocationLog().size(), 1u);
     EXPECT_EQ(AllocationLog()[0].kind, AllocationEvent::kFree);
     EXPECT_EQ(AllocationLog()[0].block, block);
+}
+
+// The TGA reader takes its pixel array without a fill (one allocation, nothing else between
+// it and the reads) and writes every pixel itself: from the file, and, where the file ends
+// early, with the colour it ended on, so that no pixel keeps the allocator's marker bytes.
+TEST(ImageAllocation, TgaReaderAllocatesOnceWithoutFillAndWritesEveryPixel) {
+    const auto tga = [](int width, int height, std::vector<unsigned char> pixels) {
+        std::vector<unsigned char> file(18, 0);
+        file[2] = 2;
+        file[12] = static_cast<unsigned char>(width), file[14] = static_cast<unsigned char>(height);
+        file[16] = 32, file[17] = 8;
+        file.insert(file.end(), pixels.begin(), pixels.end());
+        return file;
+    };
+    const struct {
+        const char* name;
+        std::vector<unsigned char> file;
+        int width, height;
+        FloatColor last;  // the colour of the image's first pixel (the file's last row)
+    } cases[] = {
+        {"complete",
+         tga(3, 2, std::vector<unsigned char>(24, 200)),
+         3,
+         2,
+         {200 * kByteToUnit, 200 * kByteToUnit, 200 * kByteToUnit, 200 * kByteToUnit}},
+        {"ends after one pixel and a half",
+         tga(5, 4, {1, 2, 3, 4, 5, 6}),
+         5,
+         4,
+         {3 * kByteToUnit, 6 * kByteToUnit, 5 * kByteToUnit, 4 * kByteToUnit}},
+        {"header only", tga(4, 3, {}), 4, 3, {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes = c.file;
+        std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
+        ASSERT_NE(file, nullptr);
+        ImageTGA image;
+        ClearAllocationLog();
+        ASSERT_TRUE(image.Load(file));
+        ASSERT_EQ(AllocationLog().size(), 1u);
+        EXPECT_EQ(AllocationLog()[0].kind, AllocationEvent::kAllocate);
+        EXPECT_EQ(AllocationLog()[0].size,
+                  static_cast<std::size_t>(c.width * c.height) * sizeof(FloatColor));
+        ASSERT_EQ(image.m_width, c.width);
+        ASSERT_EQ(image.m_height, c.height);
+        for (int i = 0; i < c.width * c.height; ++i) {
+            const FloatColor& p = image.m_pixels[i];
+            for (float channel : {p.r, p.g, p.b, p.a})
+                ASSERT_TRUE(channel >= 0.0f && channel <= 1.0f) << "pixel " << i << " unwritten";
+        }
+        EXPECT_EQ(std::memcmp(&image.m_pixels[0], &c.last, sizeof(FloatColor)), 0);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // libFuzzer target over texture creation from an image file in memory, as the program makes
-// its logo and as image.tga is loaded: the header's size, the decoder (stb_image, built into
-// the target so that its branches guide the search), the mip chain and the upload, on one real
-// device of the Direct3D 9 module on SDL's offscreen driver, made once per process. Any input
-// must give a result without a sanitizer report; a texture must have the size the header gives
-// and a full chain of levels, and a failure must leave no texture.
+// its logo and as image.tga is loaded: the header's size, the decoders (libpng and
+// libjpeg-turbo for PNG and JPEG, with the loader's error handling around them; stb_image for
+// TGA, BMP, PNM and HDR, built into the target so that its branches guide the search, behind
+// the loader's guards), the mip chain and the upload, on one real device of the Direct3D 9
+// module on SDL's offscreen driver, made once per process. Any input must give a result
+// without a sanitizer report; a texture must have the size the header gives and a full chain
+// of levels, and a failure must leave no texture.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,9 +18,9 @@
 
 namespace {
 
-// Pictures with more pixels than this are not decoded: a small PNG or GIF may rightly describe
-// one as large as the device's limit, whose decoding and upload would take seconds and
-// gigabytes without exercising anything new. Their headers are still read.
+// Pictures with more pixels than this are not decoded: a small PNG or JPEG may rightly
+// describe one as large as the device's limit, whose decoding and upload would take seconds
+// and gigabytes without exercising anything new. Their headers are still read.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 20;
 
 IDirect3DDevice9* g_device = nullptr;

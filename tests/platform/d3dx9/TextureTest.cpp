@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageFixtures.h"
 #include "platform/d3dx9/d3dx9.h"
 #include "platform/d3dx9/d3dx9_image.h"
 #include "tests/support/DeviceFixture.h"
@@ -33,13 +34,14 @@ std::vector<unsigned char> EncodePng(const RgbaImage& image) {
 }
 
 RgbaImage Gradient(unsigned width, unsigned height) {
-    RgbaImage image{width, height, {}};
+    std::vector<std::uint8_t> pixels;
     for (unsigned y = 0; y < height; ++y)
         for (unsigned x = 0; x < width; ++x)
-            image.pixels.insert(
-                image.pixels.end(),
-                {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 16),
-                 static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(255 - x)});
+            pixels.insert(pixels.end(),
+                          {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 16),
+                           static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(255 - x)});
+    RgbaImage image{width, height, {}};
+    image.pixels.assign(pixels.begin(), pixels.end());
     return image;
 }
 
@@ -132,9 +134,9 @@ TEST(ImageTest, BoxDownsampleAveragesBlocksAndStopsAtOne) {
     const RgbaImage half = d3dx9::BoxDownsample(image);
     EXPECT_EQ(half.width, 1u);
     EXPECT_EQ(half.height, 1u);
-    EXPECT_EQ(half.pixels, (std::vector<std::uint8_t>{11, 21, 31, 41}));  // rounded to nearest
+    EXPECT_EQ(half.pixels, (d3dx9::PixelBytes{11, 21, 31, 41}));  // rounded to nearest
     RgbaImage square{2, 2, {0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 255, 255, 255, 255}};
-    EXPECT_EQ(d3dx9::BoxDownsample(square).pixels, (std::vector<std::uint8_t>{67, 67, 67, 67}));
+    EXPECT_EQ(d3dx9::BoxDownsample(square).pixels, (d3dx9::PixelBytes{67, 67, 67, 67}));
     EXPECT_EQ(d3dx9::BoxDownsample(half).pixels, half.pixels);
 }
 
@@ -151,14 +153,14 @@ TEST(ImageTest, DecodingRefusesWhatIsNotAnImage) {
 TEST(ImageTest, ColourKeyClearsOnlyTheKeyedColour) {
     RgbaImage image{2, 1, {255, 0, 255, 255, 255, 0, 254, 255}};
     d3dx9::ApplyColorKey(&image, 0xFFFF00FF);
-    EXPECT_EQ(image.pixels, (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 0, 254, 255}));
+    EXPECT_EQ(image.pixels, (d3dx9::PixelBytes{0, 0, 0, 0, 255, 0, 254, 255}));
 }
 
 // A header's size is believed only as far as the data can hold the pixels it claims: each
 // format written complete reads and decodes at its size, while the same header claiming
 // 16383 x 16383 in the same bytes (padded to 1 kB), or a file cut short, is refused without
-// decoding (a PNG's decoder refuses it itself, after reading the header). A Photoshop file,
-// which the decoder could read, is not one of the formats taken.
+// decoding (a PNG's or JPEG's decoder refuses it itself, after reading the header, when its
+// data ends). A Photoshop file, which stb_image could read, is not one of the formats taken.
 TEST(ImageTest, HeaderSizeIsBelievedOnlyAsFarAsTheDataHoldsIt) {
     const Encoded e = EncodeAll(Gradient(16, 8));
     const auto lying = [](Bytes bytes, void (*claim)(Bytes&)) {
@@ -172,13 +174,18 @@ TEST(ImageTest, HeaderSizeIsBelievedOnlyAsFarAsTheDataHoldsIt) {
     };
     auto jpegSize = [](Bytes& b) {
         for (std::size_t i = 0; i + 9 < b.size(); ++i)
-            if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+            if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
                 PutBe16(b, i + 5, 16383);
                 PutBe16(b, i + 7, 16383);
                 return;
             }
         FAIL() << "no frame header";
     };
+    imagefixtures::JpegOptions progressive;
+    progressive.progressive = true;
+    const Bytes progressiveJpeg = imagefixtures::MakeJpeg(imagefixtures::Ramps(16, 8), progressive);
+    const Bytes interlacedPng =
+        imagefixtures::MakePng(imagefixtures::PngKind::kRgba8Interlaced, 16, 8).file;
     struct Case {
         const char* name;
         Bytes data;
@@ -187,6 +194,8 @@ TEST(ImageTest, HeaderSizeIsBelievedOnlyAsFarAsTheDataHoldsIt) {
     };
     const Case cases[] = {
         {"TGA", e.tga, true, true},
+        {"progressive JPEG", progressiveJpeg, true, true},
+        {"interlaced PNG", interlacedPng, true, true},
         {"TGA, run-length packets", e.tgaRle, true, true},
         {"BMP", e.bmp, true, true},
         {"PNG", e.png, true, true},
@@ -204,14 +213,27 @@ TEST(ImageTest, HeaderSizeIsBelievedOnlyAsFarAsTheDataHoldsIt) {
         {"BMP claiming 16383 x 16383",
          lying(e.bmp, [](Bytes& b) { PutLe32(b, 18, 16383), PutLe32(b, 22, 16383); }), false,
          false},
-        {"JPEG claiming 16383 x 16383", lying(e.jpeg, jpegSize), false, false},
+        {"JPEG claiming 16383 x 16383", lying(e.jpeg, jpegSize), true, false},
+        {"progressive JPEG claiming 16383 x 16383", lying(progressiveJpeg, jpegSize), true, false},
+        {"interlaced PNG claiming 16383 x 16383",
+         lying(interlacedPng,
+               [](Bytes& b) {
+                   PutBe32(b, 16, 16383), PutBe32(b, 20, 16383);
+                   b = imagefixtures::WithChunkCrcs(b);
+               }),
+         true, false},
         {"PNM claiming 16383 x 16383", lying(Text("P6 16383 16383 255\n"), [](Bytes&) {}), false,
          false},
         {"HDR claiming 16383 x 16383",
          lying(Text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 16383 +X 16383\n"), [](Bytes&) {}),
          false, false},
         {"PNG claiming 16383 x 16383",
-         lying(e.png, [](Bytes& b) { PutBe32(b, 16, 16383), PutBe32(b, 20, 16383); }), true, false},
+         lying(e.png,
+               [](Bytes& b) {
+                   PutBe32(b, 16, 16383), PutBe32(b, 20, 16383);
+                   b = imagefixtures::WithChunkCrcs(b);
+               }),
+         true, false},
         // Stored pixels a file does not hold would otherwise be left as memory was.
         {"TGA one byte short", cut(e.tga, 1), false, false},
         {"PNM one byte short", cut(e.pnm, 1), false, false},
@@ -239,7 +261,7 @@ TEST(ImageTest, PnmOfEitherDepthGivesItsSamples) {
     const struct {
         const char* name;
         Bytes file;
-        std::vector<std::uint8_t> pixels;
+        d3dx9::PixelBytes pixels;
     } cases[] = {
         {"16-bit grey",
          Text(std::string("P5 2 1 65535\n\x01\x02\xfa\xfb", 17)),
@@ -391,17 +413,19 @@ TEST_F(TextureFromFileTest, ImagesBeyondTheDeviceLimitOrLyingAboutTheirSizeFail)
 }
 
 // Inputs on which fuzzing found the loader at fault, each with the result it must now give,
-// through the whole path to a texture: a 16-bit PNM read past the decoder's buffer; a JPEG
-// whose third Huffman table counts 865 codes made the decoder write past its arrays, and a PNM
-// width of 36 digits overflowed the decoder's int (both are refused before the decoder reads
-// their headers); a run-length HDR file cut short kept the decoder reading for ever; a PNG
-// whose first image data chunk is empty made the decoder offset a null pointer; a JPEG scan
-// decoding with Huffman tables never defined made the decoder search past their arrays. A JPEG
-// scan ending inside a block makes the decoder shift zero by 32 places or more, and one whose
-// DC values add up past an int overflows the decoder's product, neither touching memory out of
-// place (tools/fuzz/ubsan.supp); both files are refused by the decoder. A Photoshop file whose
-// colour lies beyond its white matte took the decoder's colour out of a byte's range; the
-// format is no longer taken.
+// through the whole path to a texture. Through stb_image: a 16-bit PNM read past the decoder's
+// buffer; a PNM width of 36 digits overflowed the decoder's int (refused before the decoder
+// reads the header); a run-length HDR file cut short kept the decoder reading for ever; a
+// Photoshop file whose colour lies beyond its white matte took the decoder's colour out of a
+// byte's range (the format is no longer taken). The PNG and JPEG inputs found faults of
+// stb_image's decoders of those formats (a Huffman table of 865 codes written past its arrays,
+// a scan decoding with tables never defined, a scan ending inside a block shifting zero by 32
+// places, DC values adding up past an int, an empty first IDAT offsetting a null pointer);
+// libpng and libjpeg-turbo decode those formats now, and the files stay as inputs they must
+// refuse: libjpeg-turbo refuses the first while reading its tables and the second when its scan
+// starts, and warns of corrupt data in the headers of the next two (an unknown JFIF revision,
+// bytes before a marker; both would be refused a little later for a quantisation table never
+// defined); libpng finds the PNG's header chunk damaged (its CRC).
 TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
     const struct {
         const char* file;
@@ -414,9 +438,9 @@ TEST_F(TextureFromFileTest, InputsFoundByFuzzingGiveTheirResults) {
         {"pnm-width-of-36-digits.pgm", false, D3DXERR_INVALIDDATA, 0, 0},
         {"hdr-cut-short-in-its-runs.hdr", false, D3DXERR_INVALIDDATA, 0, 0},
         {"png-empty-first-data-chunk.png", false, D3DXERR_INVALIDDATA, 0, 0},
-        {"jpeg-scan-with-undefined-tables.jpg", false, D3DXERR_INVALIDDATA, 0, 0},
-        {"jpeg-scan-ending-inside-a-block.jpg", true, D3DXERR_INVALIDDATA, 0, 0},
-        {"jpeg-dc-growing-past-an-int.jpg", true, D3DXERR_INVALIDDATA, 0, 0},
+        {"jpeg-scan-with-undefined-tables.jpg", true, D3DXERR_INVALIDDATA, 0, 0},
+        {"jpeg-scan-ending-inside-a-block.jpg", false, D3DXERR_INVALIDDATA, 0, 0},
+        {"jpeg-dc-growing-past-an-int.jpg", false, D3DXERR_INVALIDDATA, 0, 0},
         {"psd-colour-beyond-its-matte.psd", false, D3DXERR_INVALIDDATA, 0, 0},
     };
     for (const auto& c : cases) {
