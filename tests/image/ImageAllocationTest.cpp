@@ -1,6 +1,7 @@
 // How Image takes and gives back its pixel array, seen through a recording allocator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -79,11 +80,11 @@ TEST(ImageAllocation, ReleaseAndDestructorGiveBackTheArrayOnce) {
 // early, with the colour it ended on, so that no pixel keeps the allocator's marker bytes.
 TEST(ImageAllocation, TgaReaderAllocatesOnceWithoutFillAndWritesEveryPixel) {
     const auto tga = [](int width, int height, std::vector<unsigned char> pixels) {
-        std::vector<unsigned char> file(18, 0);
+        std::vector<unsigned char> file(18 + pixels.size(), 0);
         file[2] = 2;
         file[12] = static_cast<unsigned char>(width), file[14] = static_cast<unsigned char>(height);
         file[16] = 32, file[17] = 8;
-        file.insert(file.end(), pixels.begin(), pixels.end());
+        std::copy(pixels.begin(), pixels.end(), file.begin() + 18);
         return file;
     };
     const struct {
