@@ -1,5 +1,7 @@
 #include "tests/support/DeviceFixture.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include "platform/d3d9/d3d9_gl.h"
@@ -47,10 +49,21 @@ const D3DVERTEXELEMENT9 kElements[] = {
 
 HMODULE g_module = nullptr;
 
+// Mesa unloads its software driver when the last display closes. LeakSanitizer looks for
+// leaks only at exit, when it can no longer read the driver's globals, and reports what they
+// hold as leaked. Mapping the driver for the life of the process keeps those blocks reachable.
+void KeepSoftwareDriverMapped() {
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib64/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+        if (dlopen(path, RTLD_LAZY | RTLD_NODELETE)) return;
+    }
+}
+
 }  // namespace
 
 IDirect3D9* CreateDirect3D() {
     if (!g_module) {
+        KeepSoftwareDriverMapped();
         setenv("DFDEMO_MODULE_DIR", DF_MODULE_DIR, 1);
         g_module = LoadLibraryA("d3d9.dll");
     }
