@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/DistanceFieldEncoding.h"
+#include "tools/common/CommandLine.h"
 #include "tools/common/FileOutput.h"
 #include "tools/imagegen/field/DistanceField.h"
 #include "tools/imagegen/io/PngEncoder.h"
@@ -86,21 +87,15 @@ int main(int argc, char** argv) {
             PrintUsage(stdout);
             return 0;
         }
-        const bool takesValue =
-            std::strcmp(argv[k], "--preview-dir") == 0 || std::strcmp(argv[k], "--spread") == 0;
-        if (takesValue && k + 1 >= argc) {
-            std::fprintf(stderr, "dfimagecheck: %s needs a value\n", argv[k]);
-            return 2;
-        }
-        if (std::strcmp(argv[k], "--preview-dir") == 0) {
-            previewDir = argv[++k];
-            continue;
-        }
-        if (std::strcmp(argv[k], "--spread") == 0) {
-            char* end = nullptr;
-            spread = std::strtod(argv[++k], &end);
-            if (*end != '\0' || !(spread > 0.0)) {
-                std::fprintf(stderr, "dfimagecheck: --spread needs a positive number\n");
+        if (std::strcmp(argv[k], "--preview-dir") == 0 || std::strcmp(argv[k], "--spread") == 0) {
+            const bool isSpread = std::strcmp(argv[k], "--spread") == 0;
+            const char* value = OptionValue("dfimagecheck", argc, argv, &k);
+            if (!value) return 2;
+            if (!isSpread) {
+                previewDir = value;
+            } else if (!ParseSpread(value, &spread)) {
+                std::fprintf(stderr, "dfimagecheck: --spread needs a positive number, not '%s'\n",
+                             value);
                 return 2;
             }
             continue;
@@ -112,9 +107,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "dfimagecheck: %s\n", error.c_str());
                 return 2;
             case ParseResult::kNotShapeOption:
-                std::fprintf(stderr, "dfimagecheck: unknown argument '%s'\n", argv[k]);
-                PrintUsage(stderr);
-                return 2;
+                return RefuseArgument("dfimagecheck", argv[k], PrintUsage);
         }
     }
     Outline outline;

@@ -18,6 +18,7 @@
 #include "assets/DistanceFieldEncoding.h"
 #include "game/Magnification.h"
 #include "game/PanelLayout.h"
+#include "tools/common/CommandLine.h"
 #include "tools/common/FileInput.h"
 #include "tools/common/FileOutput.h"
 #include "tools/imagegen/io/PngEncoder.h"
@@ -167,14 +168,17 @@ bool ParseFrames(const char* text, std::vector<unsigned>* frames) {
     return !frames->empty();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Options {
     ShapeOptions shape;
     std::string imagePath, capturedDir, viewDir, logoPath = DF_LOGO_PATH, fields = "both";
     std::vector<unsigned> frames = {1, 79, 157, 471};
     double spread = kDistanceFieldSpread;
     bool noFit = false;
+};
+
+// Reads the command line into `options`; returns the exit code when the run ends here, or -1.
+int ParseArguments(int argc, char** argv, Options* options) {
     std::string error;
     for (int k = 1; k < argc; ++k) {
         const std::string name = argv[k];
@@ -183,148 +187,175 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (name == "--no-fit") {
-            noFit = true;
+            options->noFit = true;
             continue;
         }
-        const bool takesValue = name == "--image" || name == "--captured" || name == "--frames" ||
-                                name == "--views" || name == "--logo" || name == "--field" ||
-                                name == "--spread";
-        if (takesValue) {
-            if (k + 1 >= argc) {
-                std::fprintf(stderr, "dfpanelmeasure: %s needs a value\n", name.c_str());
+        std::string* text = name == "--image"      ? &options->imagePath
+                            : name == "--views"    ? &options->viewDir
+                            : name == "--captured" ? &options->capturedDir
+                            : name == "--logo"     ? &options->logoPath
+                            : name == "--field"    ? &options->fields
+                                                   : nullptr;
+        if (text || name == "--spread" || name == "--frames") {
+            const char* value = OptionValue("dfpanelmeasure", argc, argv, &k);
+            if (!value) return 2;
+            if (text) *text = value;
+            if (name == "--spread" && !ParseSpread(value, &options->spread)) {
+                std::fprintf(stderr, "dfpanelmeasure: --spread needs a positive number, not '%s'\n",
+                             value);
                 return 2;
             }
-            const char* value = argv[++k];
-            if (name == "--image") imagePath = value;
-            if (name == "--views") viewDir = value;
-            if (name == "--captured") capturedDir = value;
-            if (name == "--logo") logoPath = value;
-            if (name == "--field") fields = value;
-            if (name == "--spread") spread = std::atof(value);
-            if (name == "--frames" && !ParseFrames(value, &frames)) {
+            if (name == "--frames" && !ParseFrames(value, &options->frames)) {
                 std::fprintf(stderr, "dfpanelmeasure: --frames needs a list such as 1,157\n");
                 return 2;
             }
             continue;
         }
-        switch (ParseShapeOption(argc, argv, &k, &shape, &error)) {
+        switch (ParseShapeOption(argc, argv, &k, &options->shape, &error)) {
             case ParseResult::kParsed:
                 continue;
             case ParseResult::kFailed:
                 std::fprintf(stderr, "dfpanelmeasure: %s\n", error.c_str());
                 return 2;
             case ParseResult::kNotShapeOption:
-                std::fprintf(stderr, "dfpanelmeasure: unknown argument '%s'\n", argv[k]);
-                PrintUsage(stderr);
-                return 2;
+                return RefuseArgument("dfpanelmeasure", argv[k], PrintUsage);
         }
     }
+    const std::string& fields = options->fields;
     if (fields != "both" && fields != "msdf" && fields != "sdf") {
         std::fprintf(stderr, "dfpanelmeasure: --field needs msdf, sdf or both\n");
         return 2;
     }
-    if (!(spread > 0.0)) {
-        std::fprintf(stderr, "dfpanelmeasure: --spread needs a positive number\n");
-        return 2;
+    return -1;
+}
+
+// A field whose panel is measured, and the name its rows carry.
+struct Source {
+    std::string name;
+    FieldTexels field;
+};
+
+// The fields to measure: the image's, or those made here from the outline (with what the
+// multi-channel field's code fit and correction did printed).
+bool MakeSources(const Options& options, const Outline& outline, std::vector<Source>* sources,
+                 std::string* error) {
+    const std::string& imagePath = options.imagePath;
+    if (!imagePath.empty()) {
+        Source s{"cpu " + imagePath.substr(imagePath.find_last_of('/') + 1), {}};
+        if (!LoadField(imagePath, &s.field, error)) return false;
+        sources->push_back(std::move(s));
+        return true;
     }
+    for (FieldKind kind : {FieldKind::kSingleChannel, FieldKind::kMultiChannel}) {
+        const bool single = kind == FieldKind::kSingleChannel;
+        if (options.fields != "both" && (options.fields == "sdf") != single) continue;
+        FieldOptions field;
+        field.kind = kind;
+        field.spread = options.spread;
+        field.fitCodes = !options.noFit;
+        const ImageChannels channels = ComputeImageChannels(outline, field);
+        if (!single) {
+            const SignCheck& c = channels.correction.final;
+            std::printf(
+                "msdf: codes fitted at %d points of the outline: %d moved, interpolated "
+                "median there %.5f texel rms before, %.5f after\n",
+                channels.fit.points, channels.fit.codesChanged, channels.fit.rmsBefore,
+                channels.fit.rmsAfter);
+            std::printf(
+                "msdf: %d texels corrected in %d checks; %ld of %ld sample points on the "
+                "wrong side, the farthest %.4f texel from the outline\n",
+                channels.correction.texelsReplaced, channels.correction.passes, c.disagreements,
+                c.samples, c.farthest);
+        }
+        sources->push_back({single ? "cpu sdf" : "cpu msdf",
+                            DecodeFieldTexels(ComposeTexels(channels), kImageWidth, kImageHeight,
+                                              options.spread)});
+    }
+    return true;
+}
+
+// Replaces the panel's shown coverage with a captured frame's, read back to linear light.
+bool LoadCapturedPanel(const std::string& path, const PreviewView& view, Rgba* captured,
+                       PanelImages* images) {
+    if (!LoadRgba(path, captured) || captured->width != 1024 || captured->height != 320) {
+        std::fprintf(stderr, "dfpanelmeasure: cannot read a 1024 x 320 frame from %s\n",
+                     path.c_str());
+        return false;
+    }
+    images->shown.assign(images->exact.size(), 0.0);
+    for (int y = 0; y < view.height; ++y) {
+        for (int x = 0; x < view.width; ++x) {
+            const uint8_t red =
+                captured
+                    ->pixels[(static_cast<size_t>(y) * captured->width + x + kRightPanelLeft) * 4];
+            images->shown[static_cast<size_t>(y) * view.width + x] = SrgbToLinear(red / 255.0);
+        }
+    }
+    return true;
+}
+
+// Measures every source's panel, and the captured frame's, at one frame's magnification.
+bool MeasureFrame(unsigned frame, const Options& options, const Outline& outline,
+                  const std::vector<Source>& sources, const Rgba& logo) {
+    const double scale = MagnificationForFrame(frame);
+    const PreviewView view = RightPanelView(scale);
+    const std::string& viewDir = options.viewDir;
+    PanelImages images;
+    images.width = view.width;
+    images.height = view.height;
+    images.exact = PanelCoverage(PreviewMode::kExact, outline, FieldTexels(), view);
+    images.edgeDistance = PanelEdgeDistance(outline, view);
+    images.measured = MeasuredPixels(view, logo);
+    for (const Source& source : sources) {
+        images.shown = PanelCoverage(PreviewMode::kDistance, outline, source.field, view);
+        PrintRow(source.name, frame, scale, MeasurePanel(images));
+        std::string file = source.name;
+        std::replace_if(
+            file.begin(), file.end(), [](char c) { return !std::isalnum(c); }, '-');
+        if (!viewDir.empty() &&
+            !WriteView(viewDir + "/" + file + "-" + std::to_string(frame) + ".png", images)) {
+            return false;
+        }
+    }
+    if (!options.capturedDir.empty()) {
+        Rgba captured;
+        const std::string path = options.capturedDir + "/frame-" + std::to_string(frame) + ".png";
+        if (!LoadCapturedPanel(path, view, &captured, &images)) return false;
+        PrintRow("frame-" + std::to_string(frame) + ".png", frame, scale, MeasurePanel(images));
+        if (!viewDir.empty() && !WriteView(viewDir + "/captured-" + std::to_string(frame) + ".png",
+                                           images, &captured)) {
+            return false;
+        }
+    }
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    const int exitCode = ParseArguments(argc, argv, &options);
+    if (exitCode >= 0) return exitCode;
+    std::string error;
     Outline outline;
-    if (!BuildShapeOutline(shape, &outline, &error)) {
+    if (!BuildShapeOutline(options.shape, &outline, &error)) {
         std::fprintf(stderr, "dfpanelmeasure: %s\n", error.c_str());
         return 1;
     }
     Rgba logo;
-    if (!LoadRgba(logoPath, &logo)) {
-        std::fprintf(stderr, "dfpanelmeasure: cannot read the logo %s\n", logoPath.c_str());
+    if (!LoadRgba(options.logoPath, &logo)) {
+        std::fprintf(stderr, "dfpanelmeasure: cannot read the logo %s\n", options.logoPath.c_str());
         return 1;
     }
-
-    struct Source {
-        std::string name;
-        FieldTexels field;
-    };
     std::vector<Source> sources;
-    if (!imagePath.empty()) {
-        Source s{"cpu " + imagePath.substr(imagePath.find_last_of('/') + 1), {}};
-        if (!LoadField(imagePath, &s.field, &error)) {
-            std::fprintf(stderr, "dfpanelmeasure: %s\n", error.c_str());
-            return 1;
-        }
-        sources.push_back(std::move(s));
-    } else {
-        for (FieldKind kind : {FieldKind::kSingleChannel, FieldKind::kMultiChannel}) {
-            const bool single = kind == FieldKind::kSingleChannel;
-            if (fields != "both" && (fields == "sdf") != single) continue;
-            FieldOptions options;
-            options.kind = kind;
-            options.spread = spread;
-            options.fitCodes = !noFit;
-            const ImageChannels channels = ComputeImageChannels(outline, options);
-            if (!single) {
-                const SignCheck& c = channels.correction.final;
-                std::printf(
-                    "msdf: codes fitted at %d points of the outline: %d moved, interpolated "
-                    "median there %.5f texel rms before, %.5f after\n",
-                    channels.fit.points, channels.fit.codesChanged, channels.fit.rmsBefore,
-                    channels.fit.rmsAfter);
-                std::printf(
-                    "msdf: %d texels corrected in %d checks; %ld of %ld sample points on the "
-                    "wrong side, the farthest %.4f texel from the outline\n",
-                    channels.correction.texelsReplaced, channels.correction.passes, c.disagreements,
-                    c.samples, c.farthest);
-            }
-            sources.push_back(
-                {single ? "cpu sdf" : "cpu msdf",
-                 DecodeFieldTexels(ComposeTexels(channels), kImageWidth, kImageHeight, spread)});
-        }
+    if (!MakeSources(options, outline, &sources, &error)) {
+        std::fprintf(stderr, "dfpanelmeasure: %s\n", error.c_str());
+        return 1;
     }
-
     PrintHeader();
-    for (unsigned frame : frames) {
-        const double scale = MagnificationForFrame(frame);
-        const PreviewView view = RightPanelView(scale);
-        PanelImages images;
-        images.width = view.width;
-        images.height = view.height;
-        images.exact = PanelCoverage(PreviewMode::kExact, outline, FieldTexels(), view);
-        images.edgeDistance = PanelEdgeDistance(outline, view);
-        images.measured = MeasuredPixels(view, logo);
-        for (const Source& source : sources) {
-            images.shown = PanelCoverage(PreviewMode::kDistance, outline, source.field, view);
-            PrintRow(source.name, frame, scale, MeasurePanel(images));
-            std::string file = source.name;
-            std::replace_if(
-                file.begin(), file.end(), [](char c) { return !std::isalnum(c); }, '-');
-            if (!viewDir.empty() &&
-                !WriteView(viewDir + "/" + file + "-" + std::to_string(frame) + ".png", images)) {
-                return 1;
-            }
-        }
-        if (!capturedDir.empty()) {
-            const std::string path = capturedDir + "/frame-" + std::to_string(frame) + ".png";
-            Rgba captured;
-            if (!LoadRgba(path, &captured) || captured.width != 1024 || captured.height != 320) {
-                std::fprintf(stderr, "dfpanelmeasure: cannot read a 1024 x 320 frame from %s\n",
-                             path.c_str());
-                return 1;
-            }
-            images.shown.assign(images.exact.size(), 0.0);
-            for (int y = 0; y < view.height; ++y) {
-                for (int x = 0; x < view.width; ++x) {
-                    const uint8_t red = captured.pixels[(static_cast<size_t>(y) * captured.width +
-                                                         x + kRightPanelLeft) *
-                                                        4];
-                    images.shown[static_cast<size_t>(y) * view.width + x] =
-                        SrgbToLinear(red / 255.0);
-                }
-            }
-            PrintRow("frame-" + std::to_string(frame) + ".png", frame, scale, MeasurePanel(images));
-            if (!viewDir.empty() &&
-                !WriteView(viewDir + "/captured-" + std::to_string(frame) + ".png", images,
-                           &captured)) {
-                return 1;
-            }
-        }
-        std::fflush(stdout);
+    for (unsigned frame : options.frames) {
+        if (!MeasureFrame(frame, options, outline, sources, logo)) return 1;
     }
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assets/DistanceFieldEncoding.h"
+#include "tools/common/CommandLine.h"
 #include "tools/common/FileInput.h"
 #include "tools/common/FileOutput.h"
 #include "tools/imagegen/dfsvgmeasure/CoverageComparison.h"
@@ -114,16 +115,10 @@ int main(int argc, char** argv) {
                               : name == "--reference-16x" ? &magnifiedPath
                               : name == "--diff"          ? &diffPath
                                                           : nullptr;
-        if (target == nullptr) {
-            std::fprintf(stderr, "dfsvgmeasure: unknown argument '%s'\n", argv[k]);
-            PrintUsage(stderr);
-            return 2;
-        }
-        if (k + 1 >= argc) {
-            std::fprintf(stderr, "dfsvgmeasure: %s needs a value\n", name.c_str());
-            return 2;
-        }
-        *target = argv[++k];
+        if (target == nullptr) return RefuseArgument("dfsvgmeasure", argv[k], PrintUsage);
+        const char* value = OptionValue("dfsvgmeasure", argc, argv, &k);
+        if (!value) return 2;
+        *target = value;
     }
     if (imagePath.empty() || magnifiedPath.empty()) {
         std::fprintf(stderr, "dfsvgmeasure: --image and --reference-16x are needed\n");
