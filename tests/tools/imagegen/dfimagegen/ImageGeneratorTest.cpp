@@ -1,7 +1,9 @@
 // Runs dfimagegen as a user would and checks what it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "assets/DistanceFieldEncoding.h"
 #include "tests/tools/ToolTestSupport.h"
@@ -66,6 +68,37 @@ TEST(ImageGenerator, SquareShapeFileHoldsItsExactCoverageAndDistances) {
                 << c.x << "," << c.y;
         }
     }
+}
+
+// A symmetric cubic arch whose viewBox fit leaves rounding noise where its extremum's
+// equation has a zero term: the field must still be positive inside, in every fully covered
+// texel, and negative in every empty one.
+TEST(ImageGenerator, ArchPlacedByItsViewBoxHasTheFieldOnTheInsideSide) {
+    ScratchDir dir;
+    {
+        std::ofstream svg(dir.File("arch.svg"));
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"1 7 100 40\">"
+               "<path d=\"M10 45 C10 5 90 5 90 45 Z\"/></svg>\n";
+    }
+    const RunResult run =
+        RunTool(DF_TEST_IMAGEGEN, {"--svg", dir.File("arch.svg"), "--out-dir", dir.Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const std::vector<uint8_t> file = ReadBytes(dir.File("image.tga"));
+    ASSERT_EQ(file.size(), static_cast<size_t>(kTgaHeaderSize + 256 * 64 * 4));
+    int inside = 0;
+    int wrong = 0;
+    for (size_t k = kTgaHeaderSize; k < file.size(); k += 4) {
+        const uint8_t* p = &file[k];  // blue, green, red, alpha
+        const int median = std::max(std::min(p[0], p[1]), std::min(std::max(p[0], p[1]), p[3]));
+        if (p[2] == 255) {
+            ++inside;
+            wrong += median <= 127;
+        } else if (p[2] == 0) {
+            wrong += median >= 128;
+        }
+    }
+    EXPECT_GT(inside, 2000);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(ImageGenerator, BadInputIsRefusedWithAMessageAndWritesNothing) {
