@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/imagegen/geometry/Outline.h"
+#include "tools/imagegen/geometry/SegmentIndex.h"
 #include "tools/imagegen/geometry/Winding.h"
 
 // For each cell (i, j) of a width × height grid, the distance from its centre
@@ -15,9 +16,9 @@ std::vector<double> SignedDistanceField(const Outline& outline, int width, int h
 // Signed distance from p to the outline, positive inside.
 double SignedDistance(const Outline& outline, Vec2 p);
 
-// Distances from points to the nearest point of an outline's curves, for many points: a
-// segment whose hull lies farther than the nearest segment found so far is not measured.
-// Keeps its own copy of the segments.
+// Distances from points to the nearest point of an outline's curves, for many points: the
+// segments' hulls are indexed, and a segment whose hull lies farther than the nearest segment
+// found so far is not measured. Keeps its own copy of the segments.
 class CurveDistance {
 public:
     explicit CurveDistance(const Outline& outline);
@@ -30,7 +31,7 @@ public:
 private:
     WindingIndex m_winding;
     std::vector<Segment> m_segments;
-    std::vector<Bounds> m_hulls;
+    SegmentIndex m_index;  // over the segments' hulls
 };
 
 // round(255 × clamp(0.5 + distance / (2 × spread), 0, 1)): the encoding that
