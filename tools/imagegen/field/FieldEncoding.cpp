@@ -35,17 +35,26 @@ FieldTexels DecodeField(const EncodedField& encoded) {
 
 namespace {
 
-double Decoded(const EncodedField& e, int c, int texel) {
-    return DecodeDistance(e.channel[c][static_cast<size_t>(texel)], e.spread);
+// The distances that the 256 codes stand for.
+struct CodeTable {
+    explicit CodeTable(double spread) {
+        for (int code = 0; code < 256; ++code) distance[code] = DecodeDistance(code, spread);
+    }
+    double distance[256];
+};
+
+// Channel c interpolated over a footprint, summed in the order the texels are listed.
+double ChannelAt(const EncodedField& e, const CodeTable& table, int c, const BilinearFootprint& f) {
+    double value = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        value += f.weights[k] * table.distance[e.channel[c][static_cast<size_t>(f.texels[k])]];
+    }
+    return value;
 }
 
-double MedianAt(const EncodedField& e, const BilinearFootprint& f) {
-    double value[3];
-    for (int c = 0; c < 3; ++c) {
-        value[c] = 0.0;
-        for (int k = 0; k < 4; ++k) value[c] += f.weights[k] * Decoded(e, c, f.texels[k]);
-    }
-    return MedianOfThree(value[0], value[1], value[2]);
+double MedianAt(const EncodedField& e, const CodeTable& table, const BilinearFootprint& f) {
+    return MedianOfThree(ChannelAt(e, table, 0, f), ChannelAt(e, table, 1, f),
+                         ChannelAt(e, table, 2, f));
 }
 
 }  // namespace
@@ -53,6 +62,7 @@ double MedianAt(const EncodedField& e, const BilinearFootprint& f) {
 CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, double spacing,
                                 int maxSteps) {
     CodeFitReport report;
+    const CodeTable table(encoded->spread);
     const std::vector<Vec2> points = OutlineSamples(outline, spacing);
     std::vector<BilinearFootprint> footprints;
     // For every texel, the points whose interpolation it takes part in.
@@ -71,32 +81,65 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
     report.points = static_cast<int>(footprints.size());
     auto total = [&]() {
         double sum = 0.0;
-        for (const BilinearFootprint& f : footprints) sum += std::pow(MedianAt(*encoded, f), 2);
+        for (const BilinearFootprint& f : footprints) {
+            sum += std::pow(MedianAt(*encoded, table, f), 2);
+        }
         return footprints.empty() ? 0.0 : std::sqrt(sum / footprints.size());
     };
     report.rmsBefore = total();
 
-    const EncodedField nearest = *encoded;
-    auto localCost = [&](size_t texel) {
-        double sum = 0.0;
-        for (int i : pointsOf[texel]) sum += std::pow(MedianAt(*encoded, footprints[i]), 2);
-        return sum;
+    std::vector<size_t> touched;
+    for (size_t texel = 0; texel < pointsOf.size(); ++texel) {
+        if (!pointsOf[texel].empty()) touched.push_back(texel);
+    }
+    // The moves made so far, and after which of them each texel last changed, or last had
+    // every move tried without a gain (-1: not yet). A texel that gained nothing and whose
+    // points' texels have not changed since would gain nothing again, so it is passed over:
+    // the result is that of trying it.
+    long moves = 0;
+    std::vector<long> changedAfter(pointsOf.size(), -1);
+    std::vector<long> settledAfter(pointsOf.size(), -1);
+    auto unchangedSinceSettled = [&](size_t texel) {
+        if (settledAfter[texel] < 0) return false;
+        for (int i : pointsOf[texel]) {
+            for (int texelOfPoint : footprints[static_cast<size_t>(i)].texels) {
+                if (changedAfter[static_cast<size_t>(texelOfPoint)] > settledAfter[texel]) {
+                    return false;
+                }
+            }
+        }
+        return true;
     };
+
+    const EncodedField nearest = *encoded;
+    // The three channels at the texel's points before a move: a move of some channels leaves
+    // the others as they are.
+    std::vector<double> values;
     // Coordinate descent: each pass tries every code of every texel the points touch; the
     // shipped outline settles within four passes.
     constexpr int kMaxPasses = 16;
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         bool improved = false;
-        for (size_t texel = 0; texel < pointsOf.size(); ++texel) {
-            if (pointsOf[texel].empty()) continue;
+        for (size_t texel : touched) {
+            if (unchangedSinceSettled(texel)) continue;
+            const std::vector<int>& own = pointsOf[texel];
+            bool moved = false;
             // Moves of one channel, and of all three together: where two channels carry the
             // same edge the median moves only when both do.
             for (int c = 0; c <= 3; ++c) {
                 const int first = c == 3 ? 0 : c;
                 const int last = c == 3 ? 2 : c;
+                values.resize(3 * own.size());
+                double best = 0.0;
+                for (size_t i = 0; i < own.size(); ++i) {
+                    const BilinearFootprint& f = footprints[static_cast<size_t>(own[i])];
+                    for (int k = 0; k < 3; ++k)
+                        values[3 * i + k] = ChannelAt(*encoded, table, k, f);
+                    best += std::pow(
+                        MedianOfThree(values[3 * i], values[3 * i + 1], values[3 * i + 2]), 2);
+                }
                 uint8_t start[3];
                 for (int k = 0; k < 3; ++k) start[k] = encoded->channel[k][texel];
-                double best = localCost(texel);
                 int bestDelta = 0;
                 for (int delta = -maxSteps; delta <= maxSteps; ++delta) {
                     if (delta == 0) continue;
@@ -110,7 +153,13 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
                     for (int k = first; k <= last; ++k) {
                         encoded->channel[k][texel] = static_cast<uint8_t>(start[k] + delta);
                     }
-                    const double cost = localCost(texel);
+                    double cost = 0.0;
+                    for (size_t i = 0; i < own.size(); ++i) {
+                        const BilinearFootprint& f = footprints[static_cast<size_t>(own[i])];
+                        double v[3] = {values[3 * i], values[3 * i + 1], values[3 * i + 2]};
+                        for (int k = first; k <= last; ++k) v[k] = ChannelAt(*encoded, table, k, f);
+                        cost += std::pow(MedianOfThree(v[0], v[1], v[2]), 2);
+                    }
                     // A clear gain only, so that ties cannot make the result depend on
                     // rounding noise.
                     if (cost < best - 1e-15) {
@@ -119,11 +168,15 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
                     }
                     for (int k = first; k <= last; ++k) encoded->channel[k][texel] = start[k];
                 }
+                if (bestDelta == 0) continue;
                 for (int k = first; k <= last; ++k) {
                     encoded->channel[k][texel] = static_cast<uint8_t>(start[k] + bestDelta);
                 }
-                improved = improved || bestDelta != 0;
+                changedAfter[texel] = ++moves;
+                moved = true;
+                improved = true;
             }
+            settledAfter[texel] = moved ? -1 : moves;
         }
         if (!improved) break;
     }
