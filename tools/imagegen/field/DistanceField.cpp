@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tools/imagegen/field/ParallelRows.h"
 #include "tools/imagegen/geometry/SegmentDistance.h"
 #include "tools/imagegen/geometry/Winding.h"
 
@@ -41,16 +42,20 @@ double SignedDistance(const Outline& outline, Vec2 p) {
     return CurveDistance(outline).SignedAt(p);
 }
 
-std::vector<double> SignedDistanceField(const Outline& outline, int width, int height) {
+std::vector<double> SignedDistanceField(const Outline& outline, int width, int height,
+                                        int threads) {
     std::vector<double> field;
     if (width <= 0 || height <= 0) return field;
     field.resize(static_cast<size_t>(width) * height);
     const CurveDistance distance(outline);
-    for (int j = 0; j < height; ++j) {
+    ForEachRow(height, threads, [&](int j) {
+        // One scanline gives the winding numbers of the whole row.
+        const ScanlineCrossings line = distance.Winding().Scanline(j + 0.5);
         for (int i = 0; i < width; ++i) {
-            field[static_cast<size_t>(j) * width + i] = distance.SignedAt({i + 0.5, j + 0.5});
+            const double nearest = distance.At({i + 0.5, j + 0.5});
+            field[static_cast<size_t>(j) * width + i] = line.At(i + 0.5) != 0 ? nearest : -nearest;
         }
-    }
+    });
     return field;
 }
 

@@ -10,8 +10,10 @@
 
 // For each cell (i, j) of a width × height grid, the distance from its centre
 // (i + 0.5, j + 0.5) to the nearest point of the outline's curves, positive where the winding
-// number there is nonzero (inside) and negative outside; row-major, row 0 first.
-std::vector<double> SignedDistanceField(const Outline& outline, int width, int height);
+// number there is nonzero (inside) and negative outside; row-major, row 0 first. Rows are
+// shared among `threads` threads; the result does not depend on how many.
+std::vector<double> SignedDistanceField(const Outline& outline, int width, int height,
+                                        int threads = 1);
 
 // Signed distance from p to the outline, positive inside.
 double SignedDistance(const Outline& outline, Vec2 p);
@@ -27,6 +29,8 @@ public:
     double At(Vec2 p) const;
     // Positive where the winding number is nonzero (inside), negative outside.
     double SignedAt(Vec2 p) const;
+    // The winding numbers that give SignedAt its sign.
+    const WindingIndex& Winding() const { return m_winding; }
 
 private:
     WindingIndex m_winding;

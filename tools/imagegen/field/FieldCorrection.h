@@ -13,6 +13,7 @@ struct CorrectionSettings {
     double tolerance = 0.05;  // texels from the outline within which a disagreement is the
                               // edge's own small displacement, not an artefact
     int maxPasses = 16;
+    int threads = 1;  // for the sign checks
 };
 
 struct CorrectionReport {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tools/imagegen/field/ParallelRows.h"
 #include "tools/imagegen/geometry/SegmentDistance.h"
 #include "tools/imagegen/geometry/Winding.h"
 
@@ -121,7 +122,8 @@ void ChannelDistances::At(Vec2 p, double channels[3]) const {
     }
 }
 
-ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height) {
+ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height,
+                                       int threads) {
     ChannelField field;
     if (width <= 0 || height <= 0) return field;
     field.width = width;
@@ -129,13 +131,13 @@ ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width,
     const size_t count = static_cast<size_t>(width) * height;
     for (std::vector<double>& channel : field.channel) channel.resize(count);
     const ChannelDistances distances(colored);
-    for (int j = 0; j < height; ++j) {
+    ForEachRow(height, threads, [&](int j) {
         for (int i = 0; i < width; ++i) {
             double values[3];
             distances.At({i + 0.5, j + 0.5}, values);
             const size_t k = static_cast<size_t>(j) * width + i;
             for (int c = 0; c < 3; ++c) field.channel[c][k] = values[c];
         }
-    }
+    });
     return field;
 }

@@ -59,5 +59,7 @@ private:
     SegmentIndex m_index;  // over the hulls of the edges' defining points
 };
 
-// The three channels at the texel centres (i + 0.5, j + 0.5).
-ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height);
+// The three channels at the texel centres (i + 0.5, j + 0.5). Rows are shared among `threads`
+// threads; the result does not depend on how many.
+ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height,
+                                       int threads = 1);

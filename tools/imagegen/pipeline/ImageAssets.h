@@ -33,6 +33,7 @@ struct FieldOptions {
     double spread = 1.0;  // texels at which the 8-bit encoding reaches 0 or 255
     double cornerDegrees = kDefaultCornerDegrees;
     bool fitCodes = true;  // FitCodesToOutline (FieldEncoding.h)
+    int threads = 2;       // for the distances and the sign checks; the bytes do not depend on it
 };
 
 // Per texel, row-major from the top: the exact nonzero area coverage and the three distance
@@ -54,7 +55,8 @@ std::vector<Rgba8> ComposeTexels(const ImageChannels& channels);
 // 8-bit grey coverage at kCoverageMagnification pixels per texel, row-major from the top.
 std::vector<uint8_t> MagnifiedCoverage(const Outline& outline);
 
-// Writes image.tga, image_outline.svg and image_coverage_16x.png into `directory`, which must
-// exist. The bytes depend only on the outline and the options.
+// Writes image.tga into `directory`, which must exist, and with `referenceFiles` also
+// image_outline.svg and image_coverage_16x.png, the files the image is measured against. The
+// bytes depend only on the outline and the options (not on the thread count).
 bool WriteImageAssets(const Outline& outline, const FieldOptions& options,
-                      const std::string& directory, std::string* error);
+                      const std::string& directory, bool referenceFiles, std::string* error);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <utility>
 
 #include "assets/DistanceFieldEncoding.h"
 #include "tests/tools/ToolTestSupport.h"
@@ -15,7 +16,9 @@ namespace {
 
 const char* const kOutputs[] = {"image.tga", "image_outline.svg", "image_coverage_16x.png"};
 
-TEST(ImageGenerator, SameInputsGiveTheSameBytes) {
+// The bytes depend on the inputs only: two runs on different thread counts write the same
+// files. Without --reference-files only the image is written.
+TEST(ImageGenerator, SameInputsGiveTheSameBytesWhateverTheThreadCount) {
     const std::vector<std::vector<std::string>> runs = {
         {"--font", DF_TEST_FONT_BOLD},
         {"--shape", "circle"},
@@ -23,8 +26,15 @@ TEST(ImageGenerator, SameInputsGiveTheSameBytes) {
     for (const auto& shapeArgs : runs) {
         ScratchDir first;
         ScratchDir second;
-        for (const ScratchDir* dir : {&first, &second}) {
+        ScratchDir plain;
+        const std::pair<const ScratchDir*, std::vector<std::string>> settings[] = {
+            {&first, {"--threads", "1", "--reference-files"}},
+            {&second, {"--threads", "3", "--reference-files"}},
+            {&plain, {}},
+        };
+        for (const auto& [dir, extra] : settings) {
             std::vector<std::string> args = shapeArgs;
+            args.insert(args.end(), extra.begin(), extra.end());
             args.insert(args.end(), {"--out-dir", dir->Path()});
             const RunResult run = RunTool(DF_TEST_IMAGEGEN, args);
             ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
@@ -34,6 +44,9 @@ TEST(ImageGenerator, SameInputsGiveTheSameBytes) {
             EXPECT_FALSE(a.empty()) << name;
             EXPECT_EQ(a, ReadBytes(second.File(name))) << name << " for " << shapeArgs[1];
         }
+        EXPECT_EQ(ReadBytes(plain.File("image.tga")), ReadBytes(first.File("image.tga")));
+        EXPECT_FALSE(FileExists(plain.File("image_outline.svg")));
+        EXPECT_FALSE(FileExists(plain.File("image_coverage_16x.png")));
     }
 }
 
@@ -127,6 +140,9 @@ TEST(ImageGenerator, BadInputIsRefusedWithAMessageAndWritesNothing) {
         {{"--font", DF_TEST_FONT_BOLD, "--ink-left", "-5000", "--out-dir", dir.Path()},
          "within 1024"},
         {{"--out-dir"}, "needs a value"},
+        {{"--shape", "square", "--threads", "0", "--out-dir", dir.Path()}, "from 1 to 64"},
+        {{"--shape", "square", "--threads", "2x", "--out-dir", dir.Path()}, "not '2x'"},
+        {{"--shape", "square", "--threads"}, "from 1 to 64"},
         {{"--frobnicate"}, "unknown argument"},
     };
     for (const Case& c : cases) {
