@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/DistanceFieldEncoding.h"
+#include "tools/imagegen/pipeline/CorrectionSummary.h"
 #include "tools/imagegen/pipeline/ImageAssets.h"
 #include "tools/imagegen/pipeline/ShapeSource.h"
 
@@ -118,7 +119,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> notes;
     const bool built = BuildShapeOutline(shape, &outline, &error, &notes);
     for (const std::string& note : notes) std::fprintf(stderr, "dfimagegen: %s\n", note.c_str());
-    if (!built || !WriteImageAssets(outline, field, outDir, referenceFiles, &error)) {
+    if (!built) {
+        std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
+        return 1;
+    }
+    const ImageChannels channels = ComputeImageChannels(outline, field);
+    const CorrectionSummary summary = SummarizeCorrection(channels.correction);
+    if (summary.failed) {
+        std::fprintf(stderr, "dfimagegen: %s; nothing written\n", summary.message.c_str());
+        return 1;
+    }
+    if (!summary.message.empty()) std::fprintf(stderr, "dfimagegen: %s\n", summary.message.c_str());
+    if (!WriteImageAssets(outline, channels, outDir, referenceFiles, &error)) {
         std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
         return 1;
     }

@@ -6,6 +6,7 @@ CorrectionReport CorrectField(EncodedField* field, const Outline& outline,
                               const std::vector<double>& trueDistance,
                               const CorrectionSettings& settings) {
     CorrectionReport report;
+    report.tolerance = settings.tolerance;
     std::vector<bool> replaced(trueDistance.size(), false);
     for (;;) {
         report.final = CheckFieldSigns(DecodeField(*field), outline, trueDistance,

@@ -17,6 +17,7 @@ struct CorrectionSettings {
 };
 
 struct CorrectionReport {
+    double tolerance = 0.0;  // the settings' tolerance
     int passes = 0;          // checks run
     int texelsReplaced = 0;  // texels given the true distance
     SignCheck final;         // the check of the field as corrected

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "tools/imagegen/field/DistanceField.h"
 #include "tools/imagegen/geometry/Flatten.h"
@@ -57,13 +58,42 @@ double MedianAt(const EncodedField& e, const CodeTable& table, const BilinearFoo
                          ChannelAt(e, table, 2, f));
 }
 
+// The spacing, widened where needed so that an outline sampled at it gives no more than `most`
+// points (or one per segment, where there are more segments than that).
+double FitSpacing(const Outline& outline, double spacing, size_t most) {
+    std::vector<double> lengths;
+    for (const Contour& contour : outline.contours) {
+        for (const Segment& s : contour) {
+            // The control polygon's length, as OutlineSamples takes it.
+            double length = 0.0;
+            for (int k = 1; k < s.PointCount(); ++k) length += Length(s.Point(k) - s.Point(k - 1));
+            lengths.push_back(length);
+        }
+    }
+    auto count = [&](double step) {
+        size_t n = 0;
+        for (double length : lengths) {
+            n += static_cast<size_t>(std::max(1.0, std::ceil(length / step)));
+        }
+        return n;
+    };
+    if (lengths.size() >= most) return std::numeric_limits<double>::infinity();
+    size_t n = count(spacing);
+    while (n > most) {
+        spacing *= 1.01 * static_cast<double>(n) / most;
+        n = count(spacing);
+    }
+    return spacing;
+}
+
 }  // namespace
 
 CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, double spacing,
                                 int maxSteps) {
     CodeFitReport report;
     const CodeTable table(encoded->spread);
-    const std::vector<Vec2> points = OutlineSamples(outline, spacing);
+    const size_t most = static_cast<size_t>(kMostFitPointsPerTexel) * encoded->channel[0].size();
+    const std::vector<Vec2> points = OutlineSamples(outline, FitSpacing(outline, spacing, most));
     std::vector<BilinearFootprint> footprints;
     // For every texel, the points whose interpolation it takes part in.
     std::vector<std::vector<int>> pointsOf(encoded->channel[0].size());

@@ -31,6 +31,10 @@ struct CodeFitReport {
 
 // How far FitCodesToOutline may move a code from the nearest one: 8 steps of 2 × spread / 255.
 constexpr int kMaxCodeSteps = 8;
+// FitCodesToOutline looks at no more points than this many per texel of the field: a long
+// outline (many thin shapes in a small image) is sampled more sparsely, which bounds the fit's
+// time by the field's size.
+constexpr int kMostFitPointsPerTexel = 16;
 
 // The nearest codes, interpolated, put the median off the outline in two ways that do not
 // cancel along an edge. Rounding moves a straight edge as a whole where the texels along it
@@ -41,7 +45,8 @@ constexpr int kMaxCodeSteps = 8;
 // This moves the codes of the texels next to the outline by up to `maxSteps` from the nearest
 // one (one channel, or all three together, since where two channels carry the same edge the
 // median moves only when both do), one texel at a time while that lowers the sum of squares
-// of the interpolated median at points spaced `spacing` texels along the outline. It visits
-// the texels in a fixed order, so the result is reproducible.
+// of the interpolated median at points spaced `spacing` texels along the outline (or farther
+// apart, to keep within kMostFitPointsPerTexel). It visits the texels in a fixed order, so the
+// result is reproducible.
 CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, double spacing,
                                 int maxSteps = kMaxCodeSteps);

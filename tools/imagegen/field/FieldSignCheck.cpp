@@ -36,21 +36,24 @@ std::vector<int> NeighbourhoodSigns(const FieldTexels& field) {
     return signs;
 }
 
-// The median of the three channels interpolated at p as the pass does it, with the same
-// arithmetic as SampleBilinear; the four texels blended go to texels[].
-double MedianAt(const FieldTexels& field, Vec2 p, int texels[4]) {
-    const BilinearFootprint f = FootprintAt(field.width, field.height, p);
-    std::copy(f.texels, f.texels + 4, texels);
+// The median of the three channels interpolated where the footprints along x and y meet, as
+// the pass does it (the arithmetic of SampleBilinear); the four texels blended go to texels[].
+double MedianAt(const FieldTexels& field, const AxisFootprint& x, const AxisFootprint& y,
+                int texels[4]) {
+    texels[0] = y.first * field.width + x.first;
+    texels[1] = y.first * field.width + x.second;
+    texels[2] = y.second * field.width + x.first;
+    texels[3] = y.second * field.width + x.second;
     double value[3];
     for (int c = 0; c < 3; ++c) {
         const std::vector<double>& d = field.distance[c];
-        const double c0 = d[static_cast<size_t>(f.texels[0])];
-        const double c1 = d[static_cast<size_t>(f.texels[1])];
-        const double c2 = d[static_cast<size_t>(f.texels[2])];
-        const double c3 = d[static_cast<size_t>(f.texels[3])];
-        const double top = c0 + (c1 - c0) * f.fx;
-        const double bottom = c2 + (c3 - c2) * f.fx;
-        value[c] = top + (bottom - top) * f.fy;
+        const double c0 = d[static_cast<size_t>(texels[0])];
+        const double c1 = d[static_cast<size_t>(texels[1])];
+        const double c2 = d[static_cast<size_t>(texels[2])];
+        const double c3 = d[static_cast<size_t>(texels[3])];
+        const double top = c0 + (c1 - c0) * x.fraction;
+        const double bottom = c2 + (c3 - c2) * x.fraction;
+        value[c] = top + (bottom - top) * y.fraction;
     }
     return MedianOfThree(value[0], value[1], value[2]);
 }
@@ -82,16 +85,27 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
             needsWinding = needsWinding || !decided;
         }
         check.samples += static_cast<long>(field.width - sampled.size()) * n * n;
-        for (int b = 0; b < n && !sampled.empty(); ++b) {
+        if (sampled.empty()) return;
+        // The footprints along x of the sampled columns, the same on every sample row.
+        std::vector<AxisFootprint> columns(sampled.size() * n);
+        for (size_t s = 0; s < sampled.size(); ++s) {
+            for (int a = 0; a < n; ++a) {
+                columns[s * n + a] = AxisFootprintAt(field.width, sampled[s] + (a + 0.5) / n);
+            }
+        }
+        for (int b = 0; b < n; ++b) {
             const double y = j + (b + 0.5) / n;
+            const AxisFootprint row = AxisFootprintAt(field.height, y);
             const ScanlineCrossings line = needsWinding ? winding.Scanline(y) : ScanlineCrossings();
-            for (int i : sampled) {
+            for (size_t s = 0; s < sampled.size(); ++s) {
+                const int i = sampled[s];
                 const double centre = trueDistance[rowStart + i];
                 const bool decided = std::fabs(centre) > kHalfDiagonal;
                 for (int a = 0; a < n; ++a) {
                     const Vec2 p{i + (a + 0.5) / n, y};
                     int texels[4];
-                    const bool shownInside = MedianAt(field, p, texels) >= 0.0;
+                    const bool shownInside =
+                        MedianAt(field, columns[s * n + a], row, texels) >= 0.0;
                     const bool inside = decided ? centre > 0.0 : line.At(p.x) != 0;
                     ++check.samples;
                     if (shownInside == inside) continue;

@@ -57,12 +57,11 @@ std::vector<uint8_t> MagnifiedCoverage(const Outline& outline) {
     return grey;
 }
 
-bool WriteImageAssets(const Outline& outline, const FieldOptions& options,
+bool WriteImageAssets(const Outline& outline, const ImageChannels& channels,
                       const std::string& directory, bool referenceFiles, std::string* error) {
     const std::string prefix = directory.empty() ? std::string() : directory + "/";
-
-    const std::vector<uint8_t> tga = EncodeTga32(
-        ComposeTexels(ComputeImageChannels(outline, options)), kImageWidth, kImageHeight);
+    const std::vector<uint8_t> tga =
+        EncodeTga32(ComposeTexels(channels), kImageWidth, kImageHeight);
     if (tga.empty()) {
         *error = "cannot encode the TGA image";
         return false;

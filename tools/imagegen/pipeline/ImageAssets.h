@@ -55,8 +55,9 @@ std::vector<Rgba8> ComposeTexels(const ImageChannels& channels);
 // 8-bit grey coverage at kCoverageMagnification pixels per texel, row-major from the top.
 std::vector<uint8_t> MagnifiedCoverage(const Outline& outline);
 
-// Writes image.tga into `directory`, which must exist, and with `referenceFiles` also
-// image_outline.svg and image_coverage_16x.png, the files the image is measured against. The
-// bytes depend only on the outline and the options (not on the thread count).
-bool WriteImageAssets(const Outline& outline, const FieldOptions& options,
+// Writes image.tga of `channels` into `directory`, which must exist, and with `referenceFiles`
+// also image_outline.svg and image_coverage_16x.png of `outline`, the files the image is
+// measured against. The bytes depend only on the outline and the options the channels were
+// computed with (not on the thread count).
+bool WriteImageAssets(const Outline& outline, const ImageChannels& channels,
                       const std::string& directory, bool referenceFiles, std::string* error);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <utility>
 
@@ -112,6 +113,44 @@ TEST(ImageGenerator, ArchPlacedByItsViewBoxHasTheFieldOnTheInsideSide) {
     }
     EXPECT_GT(inside, 2000);
     EXPECT_EQ(wrong, 0);
+}
+
+// Two squares 0.2 texels apart, the gap running along the boundary between two texel
+// columns: no field sampled at the texel centres shows it, so the correction leaves the gap's
+// middle on the wrong side, 0.1 texels from the outline, beyond the tolerance. The tool says
+// how many points and how far, and writes nothing. Squares far apart pass, with at most a note
+// about points within the tolerance.
+TEST(ImageGenerator, CorrectionThatLeavesPointsBeyondTheToleranceFailsSayingHowManyAndHowFar) {
+    ScratchDir dir;
+    auto write = [&](const char* name, double gap) {
+        std::ofstream svg(dir.File(name));
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 256 64\">"
+               "<path d=\"M20 20 H"
+            << 40.0 - gap / 2 << " V44 H20 Z M" << 40.0 + gap / 2 << " 20 H60 V44 H"
+            << 40.0 + gap / 2 << " Z\"/></svg>\n";
+    };
+    write("narrow.svg", 0.2);
+    write("wide.svg", 6.0);
+    RunResult run =
+        RunTool(DF_TEST_IMAGEGEN, {"--svg", dir.File("narrow.svg"), "--out-dir", dir.Path()});
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* part : {"on the wrong side of the outline", "farther than 0.05 texels",
+                             "the farthest", "nothing written"}) {
+        EXPECT_NE(run.errorOutput.find(part), std::string::npos)
+            << "expected '" << part << "' in: " << run.errorOutput;
+    }
+    // The samples nearest the gap's middle lie 1/32 texel to either side of it.
+    const size_t farthest = run.errorOutput.find("the farthest ");
+    ASSERT_NE(farthest, std::string::npos);
+    const double distance = std::atof(run.errorOutput.c_str() + farthest + 13);
+    EXPECT_GT(distance, 0.05);
+    EXPECT_LE(distance, 0.1);
+    EXPECT_FALSE(FileExists(dir.File("image.tga")));
+
+    run = RunTool(DF_TEST_IMAGEGEN, {"--svg", dir.File("wide.svg"), "--out-dir", dir.Path()});
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_EQ(run.errorOutput.find("farther than"), std::string::npos) << run.errorOutput;
+    EXPECT_TRUE(FileExists(dir.File("image.tga")));
 }
 
 TEST(ImageGenerator, BadInputIsRefusedWithAMessageAndWritesNothing) {
