@@ -29,7 +29,8 @@ ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& o
         EncodeField(MultiChannelDistanceField(colored, kImageWidth, kImageHeight, options.threads),
                     options.spread);
     if (options.fitCodes) {
-        channels.fit = FitCodesToOutline(&channels.distance, outline, kCodeFitSpacing);
+        channels.fit = FitCodesToOutline(&channels.distance, outline, kCodeFitSpacing,
+                                         kMaxCodeSteps, options.threads);
     }
     CorrectionSettings correction;
     correction.threads = options.threads;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/imagegen/field/CodeFit.h"
 #include "tools/imagegen/field/FieldCorrection.h"
 #include "tools/imagegen/field/FieldEncoding.h"
 #include "tools/imagegen/field/MultiChannelField.h"
@@ -32,8 +33,8 @@ struct FieldOptions {
     FieldKind kind = FieldKind::kMultiChannel;
     double spread = 1.0;  // texels at which the 8-bit encoding reaches 0 or 255
     double cornerDegrees = kDefaultCornerDegrees;
-    bool fitCodes = true;  // FitCodesToOutline (FieldEncoding.h)
-    int threads = 2;       // for the distances and the sign checks; the bytes do not depend on it
+    bool fitCodes = true;  // FitCodesToOutline (CodeFit.h)
+    int threads = 2;       // to compute with; the bytes do not depend on it
 };
 
 // Per texel, row-major from the top: the exact nonzero area coverage and the three distance
