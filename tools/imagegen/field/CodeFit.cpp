@@ -191,34 +191,46 @@ private:
         // With no point's median moving, every move costs exactly what no move does.
         if (m_movingPoints.empty()) return false;
 
-        int bestDelta = 0;
+        // The sums of all moves side by side, each still taken point by point in order.
+        m_deltas.clear();
+        m_moved.clear();
         for (int delta = -m_maxSteps; delta <= m_maxSteps; ++delta) {
             if (delta == 0 || !allowed(delta)) continue;
-            double moved[3] = {0.0, 0.0, 0.0};
-            for (int k = first; k <= last; ++k) moved[k] = m_table.distance[start[k] + delta];
-            double cost = 0.0;
-            size_t next = 0;
-            for (size_t i = 0; i < own.size(); ++i) {
-                if (!m_moving[i]) {
-                    cost += m_terms[i];
-                    continue;
-                }
-                const MovingPoint& p = m_movingPoints[next++];
+            m_deltas.push_back(delta);
+            for (int c = 0; c < 3; ++c) {
+                m_moved.push_back(c >= first && c <= last ? m_table.distance[start[c] + delta]
+                                                          : 0.0);
+            }
+        }
+        const size_t moves = m_deltas.size();
+        m_costs.assign(moves, 0.0);
+        size_t next = 0;
+        for (size_t i = 0; i < own.size(); ++i) {
+            if (!m_moving[i]) {
+                for (size_t d = 0; d < moves; ++d) m_costs[d] += m_terms[i];
+                continue;
+            }
+            const MovingPoint& p = m_movingPoints[next++];
+            for (size_t d = 0; d < moves; ++d) {
                 double v[3] = {p.value[0], p.value[1], p.value[2]};
                 // The arithmetic of ChannelAt, with the fitted texel's distance replaced.
                 for (int c = first; c <= last; ++c) {
+                    const double moved = m_moved[3 * d + c];
                     double value = 0.0;
                     for (int k = 0; k < 4; ++k) {
-                        value += p.weights[k] * ((p.fitted >> k & 1) ? moved[c] : p.fixed[c][k]);
+                        value += p.weights[k] * ((p.fitted >> k & 1) ? moved : p.fixed[c][k]);
                     }
                     v[c] = value;
                 }
-                cost += std::pow(MedianOfThree(v[0], v[1], v[2]), 2);
+                m_costs[d] += std::pow(MedianOfThree(v[0], v[1], v[2]), 2);
             }
+        }
+        int bestDelta = 0;
+        for (size_t d = 0; d < moves; ++d) {
             // A clear gain only, so that ties cannot make the result depend on rounding noise.
-            if (cost < best - 1e-15) {
-                best = cost;
-                bestDelta = delta;
+            if (m_costs[d] < best - 1e-15) {
+                best = m_costs[d];
+                bestDelta = m_deltas[d];
             }
         }
         if (bestDelta == 0) return false;
@@ -235,6 +247,9 @@ private:
     std::vector<double> m_terms;   // per point, its median's square where that stays
     std::vector<char> m_moving;    // per point, whether its median moves
     std::vector<MovingPoint> m_movingPoints;
+    std::vector<int> m_deltas;    // the moves allowed, ascending
+    std::vector<double> m_moved;  // per move, the fitted texel's distance in each channel
+    std::vector<double> m_costs;  // per move, the sum of squares
 };
 
 }  // namespace
