@@ -81,6 +81,18 @@ struct MovingPoint {
     double value[3];     // the channels that do not move
 };
 
+// The common case of a moving point, one channel moving and the fitted texel once in the
+// footprint: the channel's sum before the fitted texel's term, that term's weight, the terms
+// after it, and the other two channels, between which the median clamps the moving one.
+struct OneChannelPoint {
+    double before;
+    double weight;
+    double after[3];
+    int afterCount;
+    double low;
+    double high;
+};
+
 // Tries the moves of one texel's codes at a time. Holds scratch space only; the codes it
 // reads and writes belong to the caller.
 class TexelFitter {
@@ -166,6 +178,7 @@ private:
             m_terms[i] = std::pow(m_terms[i], 2);
         }
         setCodes(0);
+        m_oneChannelPoints.clear();
         for (size_t i = 0; i < own.size(); ++i) {
             if (!m_moving[i]) continue;
             const BilinearFootprint& f = m_points.footprints[static_cast<size_t>(own[i])];
@@ -186,10 +199,28 @@ private:
                     p.value[c] = m_values[3 * i + c];
                 }
             }
-            m_movingPoints.push_back(p);
+            const bool once = (p.fitted & (p.fitted - 1)) == 0;
+            if (first != last || !once) {
+                m_movingPoints.push_back(p);
+                continue;
+            }
+            m_moving[i] = 2;
+            // The sum of ChannelAt split at the fitted texel's term.
+            OneChannelPoint q;
+            q.before = 0.0;
+            q.afterCount = 0;
+            int k = 0;
+            for (; !(p.fitted >> k & 1); ++k) q.before += p.weights[k] * p.fixed[first][k];
+            q.weight = p.weights[k];
+            for (++k; k < 4; ++k) q.after[q.afterCount++] = p.weights[k] * p.fixed[first][k];
+            const double a = p.value[first == 0 ? 1 : 0];
+            const double b = p.value[first == 2 ? 1 : 2];
+            q.low = std::min(a, b);
+            q.high = std::max(a, b);
+            m_oneChannelPoints.push_back(q);
         }
         // With no point's median moving, every move costs exactly what no move does.
-        if (m_movingPoints.empty()) return false;
+        if (m_movingPoints.empty() && m_oneChannelPoints.empty()) return false;
 
         // The sums of all moves side by side, each still taken point by point in order.
         m_deltas.clear();
@@ -205,9 +236,22 @@ private:
         const size_t moves = m_deltas.size();
         m_costs.assign(moves, 0.0);
         size_t next = 0;
+        size_t nextOneChannel = 0;
         for (size_t i = 0; i < own.size(); ++i) {
             if (!m_moving[i]) {
                 for (size_t d = 0; d < moves; ++d) m_costs[d] += m_terms[i];
+                continue;
+            }
+            if (m_moving[i] == 2) {
+                // The median of the channel and two others is the channel clamped between them
+                // (the same value, the same square).
+                const OneChannelPoint& q = m_oneChannelPoints[nextOneChannel++];
+                for (size_t d = 0; d < moves; ++d) {
+                    double value = q.before + q.weight * m_moved[3 * d + first];
+                    for (int k = 0; k < q.afterCount; ++k) value += q.after[k];
+                    const double median = std::max(q.low, std::min(q.high, value));
+                    m_costs[d] += std::pow(median, 2);
+                }
                 continue;
             }
             const MovingPoint& p = m_movingPoints[next++];
@@ -245,8 +289,10 @@ private:
     int m_maxSteps;
     std::vector<double> m_values;  // per point, the three channels before the move
     std::vector<double> m_terms;   // per point, its median's square where that stays
-    std::vector<char> m_moving;    // per point, whether its median moves
+    std::vector<char> m_moving;    // per point: 0 its median stays, 1 it moves, 2 it moves as
+                                   // a OneChannelPoint
     std::vector<MovingPoint> m_movingPoints;
+    std::vector<OneChannelPoint> m_oneChannelPoints;
     std::vector<int> m_deltas;    // the moves allowed, ascending
     std::vector<double> m_moved;  // per move, the fitted texel's distance in each channel
     std::vector<double> m_costs;  // per move, the sum of squares
