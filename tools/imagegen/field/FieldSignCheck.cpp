@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "tools/imagegen/field/DistanceField.h"
 #include "tools/imagegen/field/ParallelRows.h"
@@ -9,28 +10,45 @@
 
 namespace {
 
-// +1 where every channel of every texel within one texel of (i, j) (clamped to the grid) is
-// positive, -1 where every one is negative, 0 otherwise. Every point of texel square (i, j)
-// blends texels of that neighbourhood only, so where it is +1 or -1 the interpolated median
-// there has that sign throughout.
-std::vector<int> NeighbourhoodSigns(const FieldTexels& field) {
+// The squares between texel centres that bilinear interpolation blends over, (width + 1) ×
+// (height + 1) of them counting the half squares along the edges (where an edge texel is
+// repeated): cell (x, y) blends texel columns x - 1 and x and rows y - 1 and y, clamped.
+int CellOf(const AxisFootprint& f, int size) {
+    if (f.first != f.second) return f.first + 1;
+    return f.first == 0 ? 0 : size;
+}
+
+// Per cell, +1 where the median that the cell shows is positive throughout, -1 where it is
+// negative throughout, 0 where it may be either. Each channel interpolated within a cell lies
+// between its values at the cell's corners, and the median grows with each channel, so the
+// median of the channels' corner minima bounds it from below and that of their maxima from
+// above. The codes never decode to within spread / 255 of zero, far more than the rounding of
+// the interpolation.
+std::vector<int> CellSigns(const FieldTexels& field) {
     const int w = field.width;
     const int h = field.height;
-    std::vector<int> signs(static_cast<size_t>(w) * h, 0);
-    for (int j = 0; j < h; ++j) {
-        for (int i = 0; i < w; ++i) {
-            bool positive = true;
-            bool negative = true;
-            for (int y = std::max(0, j - 1); y <= std::min(h - 1, j + 1); ++y) {
-                for (int x = std::max(0, i - 1); x <= std::min(w - 1, i + 1); ++x) {
-                    const size_t k = static_cast<size_t>(y) * w + x;
-                    for (const std::vector<double>& channel : field.distance) {
-                        positive = positive && channel[k] > 0.0;
-                        negative = negative && channel[k] < 0.0;
+    std::vector<int> signs(static_cast<size_t>(w + 1) * (h + 1), 0);
+    for (int y = 0; y <= h; ++y) {
+        for (int x = 0; x <= w; ++x) {
+            const int columns[2] = {std::max(0, x - 1), std::min(w - 1, x)};
+            const int rows[2] = {std::max(0, y - 1), std::min(h - 1, y)};
+            double low[3];
+            double high[3];
+            for (int c = 0; c < 3; ++c) {
+                low[c] = std::numeric_limits<double>::infinity();
+                high[c] = -low[c];
+                for (int row : rows) {
+                    for (int column : columns) {
+                        const double v = field.distance[c][static_cast<size_t>(row) * w + column];
+                        low[c] = std::min(low[c], v);
+                        high[c] = std::max(high[c], v);
                     }
                 }
             }
-            signs[static_cast<size_t>(j) * w + i] = positive ? 1 : negative ? -1 : 0;
+            int sign = 0;
+            if (MedianOfThree(low[0], low[1], low[2]) > 0.0) sign = 1;
+            if (MedianOfThree(high[0], high[1], high[2]) < 0.0) sign = -1;
+            signs[static_cast<size_t>(y) * (w + 1) + x] = sign;
         }
     }
     return signs;
@@ -66,21 +84,27 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
     const int n = std::max(1, subdivisions);
     const CurveDistance curves(outline);
     const WindingIndex& winding = curves.Winding();
-    const std::vector<int> signs = NeighbourhoodSigns(field);
+    const std::vector<int> cells = CellSigns(field);
+    const size_t cellRow = static_cast<size_t>(field.width) + 1;
     // Every point of a texel square lies within √2 / 2 of the texel's centre.
     constexpr double kHalfDiagonal = 0.70710678118654752;
     std::vector<SignCheck> rows(static_cast<size_t>(std::max(0, field.height)));
     ForEachRow(field.height, threads, [&](int j) {
         SignCheck& check = rows[static_cast<size_t>(j)];
         const size_t rowStart = static_cast<size_t>(j) * field.width;
-        // Squares wholly on one side whose neighbourhood shows that side throughout agree at
+        // Squares wholly on one side whose four cells show that side throughout agree at
         // every point; only the others are sampled.
         std::vector<int> sampled;
         bool needsWinding = false;
         for (int i = 0; i < field.width; ++i) {
             const double centre = trueDistance[rowStart + i];
             const bool decided = std::fabs(centre) > kHalfDiagonal;
-            if (decided && signs[rowStart + i] == (centre > 0.0 ? 1 : -1)) continue;
+            const int side = centre > 0.0 ? 1 : -1;
+            const size_t cell = static_cast<size_t>(j) * cellRow + i;
+            if (decided && cells[cell] == side && cells[cell + 1] == side &&
+                cells[cell + cellRow] == side && cells[cell + cellRow + 1] == side) {
+                continue;
+            }
             sampled.push_back(i);
             needsWinding = needsWinding || !decided;
         }
@@ -96,6 +120,7 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
         for (int b = 0; b < n; ++b) {
             const double y = j + (b + 0.5) / n;
             const AxisFootprint row = AxisFootprintAt(field.height, y);
+            const size_t rowCells = static_cast<size_t>(CellOf(row, field.height)) * cellRow;
             const ScanlineCrossings line = needsWinding ? winding.Scanline(y) : ScanlineCrossings();
             for (size_t s = 0; s < sampled.size(); ++s) {
                 const int i = sampled[s];
@@ -103,13 +128,16 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                 const bool decided = std::fabs(centre) > kHalfDiagonal;
                 for (int a = 0; a < n; ++a) {
                     const Vec2 p{i + (a + 0.5) / n, y};
+                    const AxisFootprint& column = columns[s * n + a];
+                    const int certain = cells[rowCells + CellOf(column, field.width)];
                     int texels[4];
                     const bool shownInside =
-                        MedianAt(field, columns[s * n + a], row, texels) >= 0.0;
+                        certain != 0 ? certain > 0 : MedianAt(field, column, row, texels) >= 0.0;
                     const bool inside = decided ? centre > 0.0 : line.At(p.x) != 0;
                     ++check.samples;
                     if (shownInside == inside) continue;
                     ++check.disagreements;
+                    if (certain != 0) MedianAt(field, column, row, texels);
                     const double distance = curves.At(p);
                     if (distance > check.farthest) {
                         check.farthest = distance;

@@ -26,9 +26,11 @@ struct SignCheck {
 // the sign of the interpolated median with the exact winding number of the outline there;
 // points within `tolerance` texels of the outline are counted but not listed. Squares whose
 // texel lies farther than one texel from the outline are decided by the field's Lipschitz
-// bound instead of a winding number for every point; of those, squares whose neighbouring
-// texels all hold channels of the right sign agree everywhere and are counted unsampled. Rows
-// are shared among `threads` threads; the result does not depend on how many.
+// bound instead of a winding number for every point. Where the channels' values at the corners
+// of the square between four texel centres bound the interpolated median away from zero, its
+// sign is known there without interpolating; squares wholly on one side whose four such
+// squares all show that side are counted unsampled. Rows are shared among `threads` threads;
+// the result does not depend on how many.
 SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                           const std::vector<double>& trueDistance, int subdivisions,
                           double tolerance, int threads = 1);
