@@ -17,7 +17,7 @@ constexpr int kMaxCodeSteps = 8;
 // FitCodesToOutline looks at no more points than this many per texel of the field: a long
 // outline (many thin shapes in a small image) is sampled more sparsely, which bounds the fit's
 // time by the field's size.
-constexpr int kMostFitPointsPerTexel = 16;
+constexpr int kMostFitPointsPerTexel = 4;
 
 // The nearest codes, interpolated, put the median off the outline in two ways that do not
 // cancel along an edge. Rounding moves a straight edge as a whole where the texels along it

@@ -33,6 +33,16 @@ double CurveDistance::At(Vec2 p) const {
     return nearest;
 }
 
+bool CurveDistance::Within(Vec2 p, double reach) const {
+    bool found = false;
+    m_index.VisitNear(
+        p, [&] { return found ? -1.0 : reach; },
+        [&](int k, double) {
+            found = ClosestPointOnSegment(m_segments[static_cast<size_t>(k)], p).distance <= reach;
+        });
+    return found;
+}
+
 double CurveDistance::SignedAt(Vec2 p) const {
     const double nearest = At(p);
     return m_winding.At(p) != 0 ? nearest : -nearest;

@@ -27,6 +27,9 @@ public:
 
     // The unsigned distance from p to the curves (infinite for an empty outline).
     double At(Vec2 p) const;
+    // Whether At(p) <= reach, found without measuring the nearest segment exactly where a
+    // nearer-than-reach one turns up first.
+    bool Within(Vec2 p, double reach) const;
     // Positive where the winding number is nonzero (inside), negative outside.
     double SignedAt(Vec2 p) const;
     // The winding numbers that give SignedAt its sign.

@@ -138,15 +138,27 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                     if (shownInside == inside) continue;
                     ++check.disagreements;
                     if (certain != 0) MedianAt(field, column, row, texels);
-                    const double distance = curves.At(p);
-                    if (distance > check.farthest) {
-                        check.farthest = distance;
+                    // The exact distance is measured only for a point that is the farthest
+                    // so far; otherwise it is enough to know on which side of the tolerance
+                    // and of that farthest distance it lies.
+                    const double farthest = check.farthest;
+                    bool beyond = false;
+                    if (tolerance < farthest) {
+                        if (curves.Within(p, tolerance)) continue;
+                        beyond = true;
+                        if (!curves.Within(p, farthest)) {
+                            check.farthest = curves.At(p);
+                            check.farthestAt = p;
+                        }
+                    } else {
+                        if (curves.Within(p, farthest)) continue;
+                        check.farthest = curves.At(p);
                         check.farthestAt = p;
+                        beyond = check.farthest > tolerance;
                     }
-                    if (distance > tolerance) {
+                    if (beyond) {
                         SignError e;
                         e.point = p;
-                        e.distance = distance;
                         std::copy(texels, texels + 4, e.texels);
                         check.beyond.push_back(e);
                     }

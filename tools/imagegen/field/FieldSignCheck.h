@@ -9,9 +9,8 @@
 
 // A point where the field's median and the exact winding number disagree.
 struct SignError {
-    Vec2 point;           // texel coordinates
-    double distance = 0;  // from the outline, texels
-    int texels[4] = {};   // indices of the four texels blended there
+    Vec2 point;          // texel coordinates
+    int texels[4] = {};  // indices of the four texels blended there
 };
 
 struct SignCheck {

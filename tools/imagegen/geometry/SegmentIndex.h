@@ -2,6 +2,7 @@
 // segments nearest to a point without measuring the others.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,29 +40,51 @@ private:
     std::vector<Bounds> m_boxes;
 };
 
+namespace segment_index_detail {
+
+// The squared distance from p to the nearest point of the box (0 inside it).
+inline double SquaredDistanceToBox(const Bounds& box, Vec2 p) {
+    const double dx = std::max({box.min.x - p.x, 0.0, p.x - box.max.x});
+    const double dy = std::max({box.min.y - p.y, 0.0, p.y - box.max.y});
+    return dx * dx + dy * dy;
+}
+
+// Whether a box at squared distance d2 may lie within `reach`: the comparison of squares, which
+// saves a square root per box, widened by far more than its rounding so that it never turns
+// away a box that the exact comparison of distances (DistanceToBox(box, p) <= reach) lets in.
+inline bool WithinReach(double d2, double reach) {
+    return reach >= 0.0 && d2 <= reach * reach * (1.0 + 1e-12);
+}
+
+}  // namespace segment_index_detail
+
 template <typename Reach, typename Visit>
 void SegmentIndex::VisitNear(Vec2 p, Reach reach, Visit visit) const {
+    using segment_index_detail::SquaredDistanceToBox;
+    using segment_index_detail::WithinReach;
     if (m_nodes.empty()) return;
     // Depth stays below 64 since every split halves the items.
     int stack[64];
-    double stackDistance[64];
+    double stackDistance[64];  // squared
     int depth = 0;
     stack[depth] = 0;
-    stackDistance[depth++] = DistanceToBox(m_nodes[0].box, p);
+    stackDistance[depth++] = SquaredDistanceToBox(m_nodes[0].box, p);
     while (depth > 0) {
         --depth;
         const Node& node = m_nodes[static_cast<size_t>(stack[depth])];
-        if (stackDistance[depth] > reach()) continue;
+        if (!WithinReach(stackDistance[depth], reach())) continue;
         if (node.count > 0) {
             for (int k = node.first; k < node.first + node.count; ++k) {
                 const int item = m_items[static_cast<size_t>(k)];
-                const double d = DistanceToBox(m_boxes[static_cast<size_t>(item)], p);
+                const Bounds& box = m_boxes[static_cast<size_t>(item)];
+                if (!WithinReach(SquaredDistanceToBox(box, p), reach())) continue;
+                const double d = DistanceToBox(box, p);
                 if (d <= reach()) visit(item, d);
             }
             continue;
         }
-        const double a = DistanceToBox(m_nodes[static_cast<size_t>(node.first)].box, p);
-        const double b = DistanceToBox(m_nodes[static_cast<size_t>(node.first) + 1].box, p);
+        const double a = SquaredDistanceToBox(m_nodes[static_cast<size_t>(node.first)].box, p);
+        const double b = SquaredDistanceToBox(m_nodes[static_cast<size_t>(node.first) + 1].box, p);
         // The nearer child goes on top of the stack, to be searched first.
         const bool firstNearer = a <= b;
         stack[depth] = firstNearer ? node.first + 1 : node.first;
