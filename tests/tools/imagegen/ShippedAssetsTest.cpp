@@ -42,8 +42,8 @@ TEST(ShippedAssets, CommittedFilesAreWhatTheGeneratorsMakeNow) {
         GTEST_SKIP() << "the fonts the assets were made from are not installed";
     }
     ScratchDir dir;
-    RunResult run =
-        RunTool(DF_TEST_IMAGEGEN, {"--font", DF_TEST_FONT_BOLD, "--out-dir", dir.Path()});
+    RunResult run = RunTool(DF_TEST_IMAGEGEN, {"--font", DF_TEST_FONT_BOLD, "--reference-files",
+                                               "--out-dir", dir.Path()});
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     for (const char* name : {"image.tga", "image_outline.svg", "image_coverage_16x.png"}) {
         EXPECT_EQ(ReadBytes(dir.File(name)), ReadBytes(Asset(name)))

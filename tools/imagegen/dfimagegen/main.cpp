@@ -1,14 +1,17 @@
 // dfimagegen: writes the demo's image.tga (coverage in red, a distance field in green, blue and
-// alpha) and its reference outline and 16× coverage image, from text in a font, the paths of
-// an SVG file or a test shape.
+// alpha), and on request its reference outline and 16× coverage image, from text in a font,
+// the paths of an SVG file or a test shape.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "assets/DistanceFieldEncoding.h"
+#include "tools/imagegen/pipeline/CorrectionSummary.h"
 #include "tools/imagegen/pipeline/ImageAssets.h"
 #include "tools/imagegen/pipeline/ShapeSource.h"
 
@@ -18,10 +21,24 @@ void PrintUsage(std::FILE* to) {
     std::fprintf(to,
                  "usage: dfimagegen (--font FILE | --svg FILE | --shape circle|square) "
                  "--out-dir DIR [options]\n"
-                 "  --out-dir DIR          existing folder that receives %s, %s, %s\n"
+                 "  --out-dir DIR          existing folder that receives %s\n"
+                 "  --reference-files      also write %s and %s, the exact\n"
+                 "                         outline and its 16x coverage, to measure against\n"
                  "  --field msdf|sdf       multi-channel field (default), or the true signed\n"
-                 "                         distance in all three channels\n%s",
+                 "                         distance in all three channels\n"
+                 "  --threads N            threads to compute with, 1 to 64 (default 2); the\n"
+                 "                         bytes written do not depend on it\n%s",
                  kImageFileName, kOutlineFileName, kCoverageFileName, ShapeOptionsHelp());
+}
+
+// A whole number from 1 to 64, nothing else.
+bool ParseThreadCount(const char* text, int* threads) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || value < 1 || value > 64) return false;
+    *threads = static_cast<int>(value);
+    return true;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -36,6 +53,7 @@ int main(int argc, char** argv) {
     FieldOptions field;
     field.spread = kDistanceFieldSpread;
     std::string outDir;
+    bool referenceFiles = false;
     std::string error;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
@@ -48,6 +66,20 @@ int main(int argc, char** argv) {
                 return 2;
             }
             outDir = argv[++k];
+            continue;
+        }
+        if (std::strcmp(argv[k], "--reference-files") == 0) {
+            referenceFiles = true;
+            continue;
+        }
+        if (std::strcmp(argv[k], "--threads") == 0) {
+            const char* value = k + 1 < argc ? argv[++k] : "";
+            if (!ParseThreadCount(value, &field.threads)) {
+                std::fprintf(stderr,
+                             "dfimagegen: --threads needs a whole number from 1 to 64, not '%s'\n",
+                             value);
+                return 2;
+            }
             continue;
         }
         if (std::strcmp(argv[k], "--field") == 0) {
@@ -87,7 +119,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> notes;
     const bool built = BuildShapeOutline(shape, &outline, &error, &notes);
     for (const std::string& note : notes) std::fprintf(stderr, "dfimagegen: %s\n", note.c_str());
-    if (!built || !WriteImageAssets(outline, field, outDir, &error)) {
+    if (!built) {
+        std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
+        return 1;
+    }
+    const ImageChannels channels = ComputeImageChannels(outline, field);
+    const CorrectionSummary summary = SummarizeCorrection(channels.correction);
+    if (summary.failed) {
+        std::fprintf(stderr, "dfimagegen: %s; nothing written\n", summary.message.c_str());
+        return 1;
+    }
+    if (!summary.message.empty()) std::fprintf(stderr, "dfimagegen: %s\n", summary.message.c_str());
+    if (!WriteImageAssets(outline, channels, outDir, referenceFiles, &error)) {
         std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
         return 1;
     }

@@ -3,35 +3,44 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
+#include "tools/imagegen/field/ParallelRows.h"
 #include "tools/imagegen/geometry/SegmentDistance.h"
 #include "tools/imagegen/geometry/Winding.h"
 
 CurveDistance::CurveDistance(const Outline& outline) : m_winding(outline) {
+    std::vector<Bounds> hulls;
     for (const Contour& contour : outline.contours) {
         for (const Segment& s : contour) {
             m_segments.push_back(s);
-            m_hulls.push_back(HullBounds(s));
+            hulls.push_back(HullBounds(s));
         }
     }
+    m_index = SegmentIndex(hulls);
 }
 
 double CurveDistance::At(Vec2 p) const {
-    // Segments in the order of the distance to their hulls' boxes: once a box lies farther
-    // than the nearest segment found, no segment after it can be nearer.
-    std::vector<std::pair<double, size_t>> order;
-    order.reserve(m_segments.size());
-    for (size_t k = 0; k < m_segments.size(); ++k) {
-        order.emplace_back(DistanceToBox(m_hulls[k], p), k);
-    }
-    std::sort(order.begin(), order.end());
+    // No point of a segment is nearer than its hull's box: a box no nearer than the nearest
+    // segment found so far holds nothing nearer.
     double nearest = std::numeric_limits<double>::infinity();
-    for (const auto& [bound, k] : order) {
-        if (bound >= nearest) break;
-        nearest = std::min(nearest, ClosestPointOnSegment(m_segments[k], p).distance);
-    }
+    m_index.VisitNear(
+        p, [&] { return nearest; },
+        [&](int k, double bound) {
+            if (bound >= nearest) return;
+            nearest = std::min(
+                nearest, ClosestPointOnSegment(m_segments[static_cast<size_t>(k)], p).distance);
+        });
     return nearest;
+}
+
+bool CurveDistance::Within(Vec2 p, double reach) const {
+    bool found = false;
+    m_index.VisitNear(
+        p, [&] { return found ? -1.0 : reach; },
+        [&](int k, double) {
+            found = ClosestPointOnSegment(m_segments[static_cast<size_t>(k)], p).distance <= reach;
+        });
+    return found;
 }
 
 double CurveDistance::SignedAt(Vec2 p) const {
@@ -43,16 +52,20 @@ double SignedDistance(const Outline& outline, Vec2 p) {
     return CurveDistance(outline).SignedAt(p);
 }
 
-std::vector<double> SignedDistanceField(const Outline& outline, int width, int height) {
+std::vector<double> SignedDistanceField(const Outline& outline, int width, int height,
+                                        int threads) {
     std::vector<double> field;
     if (width <= 0 || height <= 0) return field;
     field.resize(static_cast<size_t>(width) * height);
     const CurveDistance distance(outline);
-    for (int j = 0; j < height; ++j) {
+    ForEachRow(height, threads, [&](int j) {
+        // One scanline gives the winding numbers of the whole row.
+        const ScanlineCrossings line = distance.Winding().Scanline(j + 0.5);
         for (int i = 0; i < width; ++i) {
-            field[static_cast<size_t>(j) * width + i] = distance.SignedAt({i + 0.5, j + 0.5});
+            const double nearest = distance.At({i + 0.5, j + 0.5});
+            field[static_cast<size_t>(j) * width + i] = line.At(i + 0.5) != 0 ? nearest : -nearest;
         }
-    }
+    });
     return field;
 }
 

@@ -5,32 +5,40 @@
 #include <vector>
 
 #include "tools/imagegen/geometry/Outline.h"
+#include "tools/imagegen/geometry/SegmentIndex.h"
 #include "tools/imagegen/geometry/Winding.h"
 
 // For each cell (i, j) of a width × height grid, the distance from its centre
 // (i + 0.5, j + 0.5) to the nearest point of the outline's curves, positive where the winding
-// number there is nonzero (inside) and negative outside; row-major, row 0 first.
-std::vector<double> SignedDistanceField(const Outline& outline, int width, int height);
+// number there is nonzero (inside) and negative outside; row-major, row 0 first. Rows are
+// shared among `threads` threads; the result does not depend on how many.
+std::vector<double> SignedDistanceField(const Outline& outline, int width, int height,
+                                        int threads = 1);
 
 // Signed distance from p to the outline, positive inside.
 double SignedDistance(const Outline& outline, Vec2 p);
 
-// Distances from points to the nearest point of an outline's curves, for many points: a
-// segment whose hull lies farther than the nearest segment found so far is not measured.
-// Keeps its own copy of the segments.
+// Distances from points to the nearest point of an outline's curves, for many points: the
+// segments' hulls are indexed, and a segment whose hull lies farther than the nearest segment
+// found so far is not measured. Keeps its own copy of the segments.
 class CurveDistance {
 public:
     explicit CurveDistance(const Outline& outline);
 
     // The unsigned distance from p to the curves (infinite for an empty outline).
     double At(Vec2 p) const;
+    // Whether At(p) <= reach, found without measuring the nearest segment exactly where a
+    // nearer-than-reach one turns up first.
+    bool Within(Vec2 p, double reach) const;
     // Positive where the winding number is nonzero (inside), negative outside.
     double SignedAt(Vec2 p) const;
+    // The winding numbers that give SignedAt its sign.
+    const WindingIndex& Winding() const { return m_winding; }
 
 private:
     WindingIndex m_winding;
     std::vector<Segment> m_segments;
-    std::vector<Bounds> m_hulls;
+    SegmentIndex m_index;  // over the segments' hulls
 };
 
 // round(255 × clamp(0.5 + distance / (2 × spread), 0, 1)): the encoding that

@@ -6,10 +6,11 @@ CorrectionReport CorrectField(EncodedField* field, const Outline& outline,
                               const std::vector<double>& trueDistance,
                               const CorrectionSettings& settings) {
     CorrectionReport report;
+    report.tolerance = settings.tolerance;
     std::vector<bool> replaced(trueDistance.size(), false);
     for (;;) {
         report.final = CheckFieldSigns(DecodeField(*field), outline, trueDistance,
-                                       settings.subdivisions, settings.tolerance);
+                                       settings.subdivisions, settings.tolerance, settings.threads);
         ++report.passes;
         if (report.final.beyond.empty() || report.passes > settings.maxPasses) break;
         int changed = 0;

@@ -13,9 +13,11 @@ struct CorrectionSettings {
     double tolerance = 0.05;  // texels from the outline within which a disagreement is the
                               // edge's own small displacement, not an artefact
     int maxPasses = 16;
+    int threads = 1;  // for the sign checks
 };
 
 struct CorrectionReport {
+    double tolerance = 0.0;  // the settings' tolerance
     int passes = 0;          // checks run
     int texelsReplaced = 0;  // texels given the true distance
     SignCheck final;         // the check of the field as corrected

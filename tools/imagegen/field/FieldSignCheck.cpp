@@ -2,50 +2,180 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "tools/imagegen/field/DistanceField.h"
+#include "tools/imagegen/field/ParallelRows.h"
 #include "tools/imagegen/geometry/Winding.h"
+
+namespace {
+
+// The squares between texel centres that bilinear interpolation blends over, (width + 1) ×
+// (height + 1) of them counting the half squares along the edges (where an edge texel is
+// repeated): cell (x, y) blends texel columns x - 1 and x and rows y - 1 and y, clamped.
+int CellOf(const AxisFootprint& f, int size) {
+    if (f.first != f.second) return f.first + 1;
+    return f.first == 0 ? 0 : size;
+}
+
+// Per cell, +1 where the median that the cell shows is positive throughout, -1 where it is
+// negative throughout, 0 where it may be either. Each channel interpolated within a cell lies
+// between its values at the cell's corners, and the median grows with each channel, so the
+// median of the channels' corner minima bounds it from below and that of their maxima from
+// above. The codes never decode to within spread / 255 of zero, far more than the rounding of
+// the interpolation.
+std::vector<int> CellSigns(const FieldTexels& field) {
+    const int w = field.width;
+    const int h = field.height;
+    std::vector<int> signs(static_cast<size_t>(w + 1) * (h + 1), 0);
+    for (int y = 0; y <= h; ++y) {
+        for (int x = 0; x <= w; ++x) {
+            const int columns[2] = {std::max(0, x - 1), std::min(w - 1, x)};
+            const int rows[2] = {std::max(0, y - 1), std::min(h - 1, y)};
+            double low[3];
+            double high[3];
+            for (int c = 0; c < 3; ++c) {
+                low[c] = std::numeric_limits<double>::infinity();
+                high[c] = -low[c];
+                for (int row : rows) {
+                    for (int column : columns) {
+                        const double v = field.distance[c][static_cast<size_t>(row) * w + column];
+                        low[c] = std::min(low[c], v);
+                        high[c] = std::max(high[c], v);
+                    }
+                }
+            }
+            int sign = 0;
+            if (MedianOfThree(low[0], low[1], low[2]) > 0.0) sign = 1;
+            if (MedianOfThree(high[0], high[1], high[2]) < 0.0) sign = -1;
+            signs[static_cast<size_t>(y) * (w + 1) + x] = sign;
+        }
+    }
+    return signs;
+}
+
+// The median of the three channels interpolated where the footprints along x and y meet, as
+// the pass does it (the arithmetic of SampleBilinear); the four texels blended go to texels[].
+double MedianAt(const FieldTexels& field, const AxisFootprint& x, const AxisFootprint& y,
+                int texels[4]) {
+    texels[0] = y.first * field.width + x.first;
+    texels[1] = y.first * field.width + x.second;
+    texels[2] = y.second * field.width + x.first;
+    texels[3] = y.second * field.width + x.second;
+    double value[3];
+    for (int c = 0; c < 3; ++c) {
+        const std::vector<double>& d = field.distance[c];
+        const double c0 = d[static_cast<size_t>(texels[0])];
+        const double c1 = d[static_cast<size_t>(texels[1])];
+        const double c2 = d[static_cast<size_t>(texels[2])];
+        const double c3 = d[static_cast<size_t>(texels[3])];
+        const double top = c0 + (c1 - c0) * x.fraction;
+        const double bottom = c2 + (c3 - c2) * x.fraction;
+        value[c] = top + (bottom - top) * y.fraction;
+    }
+    return MedianOfThree(value[0], value[1], value[2]);
+}
+
+}  // namespace
 
 SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                           const std::vector<double>& trueDistance, int subdivisions,
-                          double tolerance) {
-    SignCheck check;
+                          double tolerance, int threads) {
     const int n = std::max(1, subdivisions);
     const CurveDistance curves(outline);
-    const WindingIndex winding(outline);
+    const WindingIndex& winding = curves.Winding();
+    const std::vector<int> cells = CellSigns(field);
+    const size_t cellRow = static_cast<size_t>(field.width) + 1;
     // Every point of a texel square lies within √2 / 2 of the texel's centre.
     constexpr double kHalfDiagonal = 0.70710678118654752;
-    for (int j = 0; j < field.height; ++j) {
+    std::vector<SignCheck> rows(static_cast<size_t>(std::max(0, field.height)));
+    ForEachRow(field.height, threads, [&](int j) {
+        SignCheck& check = rows[static_cast<size_t>(j)];
+        const size_t rowStart = static_cast<size_t>(j) * field.width;
+        // Squares wholly on one side whose four cells show that side throughout agree at
+        // every point; only the others are sampled.
+        std::vector<int> sampled;
+        bool needsWinding = false;
+        for (int i = 0; i < field.width; ++i) {
+            const double centre = trueDistance[rowStart + i];
+            const bool decided = std::fabs(centre) > kHalfDiagonal;
+            const int side = centre > 0.0 ? 1 : -1;
+            const size_t cell = static_cast<size_t>(j) * cellRow + i;
+            if (decided && cells[cell] == side && cells[cell + 1] == side &&
+                cells[cell + cellRow] == side && cells[cell + cellRow + 1] == side) {
+                continue;
+            }
+            sampled.push_back(i);
+            needsWinding = needsWinding || !decided;
+        }
+        check.samples += static_cast<long>(field.width - sampled.size()) * n * n;
+        if (sampled.empty()) return;
+        // The footprints along x of the sampled columns, the same on every sample row.
+        std::vector<AxisFootprint> columns(sampled.size() * n);
+        for (size_t s = 0; s < sampled.size(); ++s) {
+            for (int a = 0; a < n; ++a) {
+                columns[s * n + a] = AxisFootprintAt(field.width, sampled[s] + (a + 0.5) / n);
+            }
+        }
         for (int b = 0; b < n; ++b) {
             const double y = j + (b + 0.5) / n;
-            const ScanlineCrossings line = winding.Scanline(y);
-            for (int i = 0; i < field.width; ++i) {
-                const double centre = trueDistance[static_cast<size_t>(j) * field.width + i];
+            const AxisFootprint row = AxisFootprintAt(field.height, y);
+            const size_t rowCells = static_cast<size_t>(CellOf(row, field.height)) * cellRow;
+            const ScanlineCrossings line = needsWinding ? winding.Scanline(y) : ScanlineCrossings();
+            for (size_t s = 0; s < sampled.size(); ++s) {
+                const int i = sampled[s];
+                const double centre = trueDistance[rowStart + i];
                 const bool decided = std::fabs(centre) > kHalfDiagonal;
                 for (int a = 0; a < n; ++a) {
                     const Vec2 p{i + (a + 0.5) / n, y};
-                    const ChannelSample sample = SampleChannels(field, p);
+                    const AxisFootprint& column = columns[s * n + a];
+                    const int certain = cells[rowCells + CellOf(column, field.width)];
+                    int texels[4];
                     const bool shownInside =
-                        MedianOfThree(sample.value[0], sample.value[1], sample.value[2]) >= 0.0;
+                        certain != 0 ? certain > 0 : MedianAt(field, column, row, texels) >= 0.0;
                     const bool inside = decided ? centre > 0.0 : line.At(p.x) != 0;
                     ++check.samples;
                     if (shownInside == inside) continue;
                     ++check.disagreements;
-                    const double distance = curves.At(p);
-                    if (distance > check.farthest) {
-                        check.farthest = distance;
+                    if (certain != 0) MedianAt(field, column, row, texels);
+                    // The exact distance is measured only for a point that is the farthest
+                    // so far; otherwise it is enough to know on which side of the tolerance
+                    // and of that farthest distance it lies.
+                    const double farthest = check.farthest;
+                    bool beyond = false;
+                    if (tolerance < farthest) {
+                        if (curves.Within(p, tolerance)) continue;
+                        beyond = true;
+                        if (!curves.Within(p, farthest)) {
+                            check.farthest = curves.At(p);
+                            check.farthestAt = p;
+                        }
+                    } else {
+                        if (curves.Within(p, farthest)) continue;
+                        check.farthest = curves.At(p);
                         check.farthestAt = p;
+                        beyond = check.farthest > tolerance;
                     }
-                    if (distance > tolerance) {
+                    if (beyond) {
                         SignError e;
                         e.point = p;
-                        e.distance = distance;
-                        std::copy(sample.texels, sample.texels + 4, e.texels);
+                        std::copy(texels, texels + 4, e.texels);
                         check.beyond.push_back(e);
                     }
                 }
             }
         }
+    });
+    // Rows joined in order, so that the result is that of one scan from the top.
+    SignCheck check;
+    for (SignCheck& row : rows) {
+        check.samples += row.samples;
+        check.disagreements += row.disagreements;
+        if (row.farthest > check.farthest) {
+            check.farthest = row.farthest;
+            check.farthestAt = row.farthestAt;
+        }
+        check.beyond.insert(check.beyond.end(), row.beyond.begin(), row.beyond.end());
     }
     return check;
 }

@@ -9,9 +9,8 @@
 
 // A point where the field's median and the exact winding number disagree.
 struct SignError {
-    Vec2 point;           // texel coordinates
-    double distance = 0;  // from the outline, texels
-    int texels[4] = {};   // indices of the four texels blended there
+    Vec2 point;          // texel coordinates
+    int texels[4] = {};  // indices of the four texels blended there
 };
 
 struct SignCheck {
@@ -26,7 +25,11 @@ struct SignCheck {
 // the sign of the interpolated median with the exact winding number of the outline there;
 // points within `tolerance` texels of the outline are counted but not listed. Squares whose
 // texel lies farther than one texel from the outline are decided by the field's Lipschitz
-// bound instead of a winding number for every point.
+// bound instead of a winding number for every point. Where the channels' values at the corners
+// of the square between four texel centres bound the interpolated median away from zero, its
+// sign is known there without interpolating; squares wholly on one side whose four such
+// squares all show that side are counted unsampled. Rows are shared among `threads` threads;
+// the result does not depend on how many.
 SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                           const std::vector<double>& trueDistance, int subdivisions,
-                          double tolerance);
+                          double tolerance, int threads = 1);

@@ -20,10 +20,6 @@ FieldTexels DecodeFieldTexels(const std::vector<Rgba8>& texels, int width, int h
     return field;
 }
 
-double MedianOfThree(double a, double b, double c) {
-    return std::max(std::min(a, b), std::min(std::max(a, b), c));
-}
-
 ChannelSample SampleChannels(const FieldTexels& field, Vec2 point) {
     const BilinearFootprint f = FootprintAt(field.width, field.height, point);
     ChannelSample s;

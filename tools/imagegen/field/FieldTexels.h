@@ -2,6 +2,7 @@
 // as the distance-field pass interpolates them.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "tools/imagegen/field/TexelSampler.h"
@@ -22,7 +23,9 @@ FieldTexels DecodeFieldTexels(const std::vector<Rgba8>& texels, int width, int h
                               double spread);
 
 // The middle one of three values.
-double MedianOfThree(double a, double b, double c);
+inline double MedianOfThree(double a, double b, double c) {
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
 
 // The three distance channels interpolated bilinearly at texel point p as the pass does it
 // (texel centres at i + 0.5, edge texels repeated), with their gradients in texel space.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
+#include "tools/imagegen/field/ParallelRows.h"
 #include "tools/imagegen/geometry/SegmentDistance.h"
 #include "tools/imagegen/geometry/Winding.h"
 
@@ -30,6 +30,7 @@ double ContourArea(const Contour& contour) {
 std::vector<int> ContourFillSides(const Outline& outline) {
     const Bounds bounds = OutlineBounds(outline);
     const double step = 1e-6 * std::max({1.0, bounds.Width(), bounds.Height()});
+    const WindingIndex winding(outline);
     std::vector<int> sides;
     for (const Contour& contour : outline.contours) {
         int vote = 0;
@@ -37,8 +38,8 @@ std::vector<int> ContourFillSides(const Outline& outline) {
             const Vec2 q = s.PointAt(0.5);
             const Vec2 n = Normalized(s.TangentAt(0.5));
             const Vec2 left{-n.y, n.x};  // Cross(n, left) > 0
-            const bool plus = WindingNumber(outline, q + left * step) != 0;
-            const bool minus = WindingNumber(outline, q - left * step) != 0;
+            const bool plus = winding.At(q + left * step) != 0;
+            const bool minus = winding.At(q - left * step) != 0;
             if (plus != minus) vote += plus ? 1 : -1;
         }
         if (vote == 0) vote = ContourArea(contour) >= 0.0 ? 1 : -1;
@@ -75,38 +76,34 @@ bool Nearer(const EdgeDistance& a, const EdgeDistance& b) {
 
 ChannelDistances::ChannelDistances(const ColoredOutline& colored) {
     const std::vector<int> sides = ContourFillSides(colored.outline);
+    std::vector<Bounds> hulls;
     for (size_t c = 0; c < colored.outline.contours.size(); ++c) {
         const Contour& contour = colored.outline.contours[c];
         for (size_t s = 0; s < contour.size(); ++s) {
-            m_edges.push_back({contour[s], colored.colors[c][s], sides[c], HullBounds(contour[s])});
+            m_edges.push_back({contour[s], colored.colors[c][s], sides[c]});
+            hulls.push_back(HullBounds(contour[s]));
         }
     }
+    m_index = SegmentIndex(hulls);
 }
 
 void ChannelDistances::At(Vec2 p, double channels[3]) const {
-    // Segments in the order of the distance to their hulls' boxes, no point of a segment being
-    // nearer than its box: once a box lies farther than the nearest segment found for every
-    // channel, no segment after it can be nearer.
-    std::vector<std::pair<double, size_t>> order;
-    order.reserve(m_edges.size());
-    for (size_t index = 0; index < m_edges.size(); ++index) {
-        order.emplace_back(DistanceToBox(m_edges[index].hull, p), index);
-    }
-    std::sort(order.begin(), order.end());
+    // No point of a segment is nearer than its hull's box: a box farther than the nearest
+    // segment found for every channel holds nothing nearer.
     const double far = std::numeric_limits<double>::infinity();
     EdgeDistance nearest[3];
-    size_t nearestEdge[3] = {0, 0, 0};
+    int nearestEdge[3] = {0, 0, 0};
     for (EdgeDistance& n : nearest) n.distance = far;
-    for (const auto& [bound, index] : order) {
-        const Edge& edge = m_edges[index];
+    auto reach = [&] {
+        return std::max({nearest[0].distance, nearest[1].distance, nearest[2].distance});
+    };
+    m_index.VisitNear(p, reach, [&](int index, double bound) {
+        const Edge& edge = m_edges[static_cast<size_t>(index)];
         bool useful = false;
-        bool allFound = true;
         for (int c = 0; c < 3; ++c) {
             useful = useful || ((edge.color >> c & 1) && bound <= nearest[c].distance);
-            allFound = allFound && bound > nearest[c].distance;
         }
-        if (allFound) break;
-        if (!useful) continue;
+        if (!useful) return;
         const EdgeDistance e = MeasureEdge(edge.segment, edge.fillSide, p);
         for (int c = 0; c < 3; ++c) {
             if (!(edge.color >> c & 1)) continue;
@@ -119,13 +116,14 @@ void ChannelDistances::At(Vec2 p, double channels[3]) const {
                 nearestEdge[c] = index;
             }
         }
-    }
+    });
     for (int c = 0; c < 3; ++c) {
         channels[c] = nearest[c].distance == far ? -far : nearest[c].pseudo;
     }
 }
 
-ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height) {
+ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height,
+                                       int threads) {
     ChannelField field;
     if (width <= 0 || height <= 0) return field;
     field.width = width;
@@ -133,13 +131,13 @@ ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width,
     const size_t count = static_cast<size_t>(width) * height;
     for (std::vector<double>& channel : field.channel) channel.resize(count);
     const ChannelDistances distances(colored);
-    for (int j = 0; j < height; ++j) {
+    ForEachRow(height, threads, [&](int j) {
         for (int i = 0; i < width; ++i) {
             double values[3];
             distances.At({i + 0.5, j + 0.5}, values);
             const size_t k = static_cast<size_t>(j) * width + i;
             for (int c = 0; c < 3; ++c) field.channel[c][k] = values[c];
         }
-    }
+    });
     return field;
 }

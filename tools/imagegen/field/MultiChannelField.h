@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/imagegen/field/EdgeColoring.h"
+#include "tools/imagegen/geometry/SegmentIndex.h"
 
 // Three values per texel of a width × height grid, row-major from the top, in texels,
 // positive inside.
@@ -39,7 +40,8 @@ EdgeDistance MeasureEdge(const Segment& segment, int fillSide, Vec2 p);
 bool Nearer(const EdgeDistance& a, const EdgeDistance& b);
 
 // The three channel functions of a coloured outline, evaluated at any point: per channel, the
-// pseudo-distance of the nearest segment that feeds it. Keeps its own copy of the segments.
+// pseudo-distance of the nearest segment that feeds it, found through an index of the
+// segments' hulls. Keeps its own copy of the segments.
 class ChannelDistances {
 public:
     explicit ChannelDistances(const ColoredOutline& colored);
@@ -52,10 +54,12 @@ private:
         Segment segment;
         ChannelMask color;
         int fillSide;
-        Bounds hull;  // of the segment's defining points, which enclose the curve
     };
     std::vector<Edge> m_edges;
+    SegmentIndex m_index;  // over the hulls of the edges' defining points
 };
 
-// The three channels at the texel centres (i + 0.5, j + 0.5).
-ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height);
+// The three channels at the texel centres (i + 0.5, j + 0.5). Rows are shared among `threads`
+// threads; the result does not depend on how many.
+ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height,
+                                       int threads = 1);

@@ -3,23 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-BilinearFootprint FootprintAt(int width, int height, Vec2 point) {
+AxisFootprint AxisFootprintAt(int size, double coordinate) {
     // Texel space with texel centres on whole numbers.
-    const Vec2 p = point - Vec2{0.5, 0.5};
-    const double cellX = std::floor(p.x);
-    const double cellY = std::floor(p.y);
-    auto index = [&](double i, double j) {
-        const int x = static_cast<int>(std::clamp(i, 0.0, width - 1.0));
-        const int y = static_cast<int>(std::clamp(j, 0.0, height - 1.0));
-        return y * width + x;
-    };
+    const double p = coordinate - 0.5;
+    const double cell = std::floor(p);
+    auto index = [&](double i) { return static_cast<int>(std::clamp(i, 0.0, size - 1.0)); };
+    return {index(cell), index(cell + 1.0), p - cell};
+}
+
+BilinearFootprint FootprintAt(int width, int height, Vec2 point) {
+    const AxisFootprint x = AxisFootprintAt(width, point.x);
+    const AxisFootprint y = AxisFootprintAt(height, point.y);
     BilinearFootprint f;
-    f.fx = p.x - cellX;
-    f.fy = p.y - cellY;
-    f.texels[0] = index(cellX, cellY);
-    f.texels[1] = index(cellX + 1.0, cellY);
-    f.texels[2] = index(cellX, cellY + 1.0);
-    f.texels[3] = index(cellX + 1.0, cellY + 1.0);
+    f.fx = x.fraction;
+    f.fy = y.fraction;
+    f.texels[0] = y.first * width + x.first;
+    f.texels[1] = y.first * width + x.second;
+    f.texels[2] = y.second * width + x.first;
+    f.texels[3] = y.second * width + x.second;
     f.weights[0] = (1.0 - f.fx) * (1.0 - f.fy);
     f.weights[1] = f.fx * (1.0 - f.fy);
     f.weights[2] = (1.0 - f.fx) * f.fy;

@@ -15,6 +15,15 @@ struct BilinearFootprint {
     double fy;
 };
 
+// Along one axis of a grid of `size` texels: the two texels that bilinear interpolation blends
+// at `coordinate` (texel centres at i + 0.5, edge texels repeated) and the weight of the second.
+struct AxisFootprint {
+    int first;
+    int second;
+    double fraction;  // 0..1
+};
+AxisFootprint AxisFootprintAt(int size, double coordinate);
+
 // The footprint at p in texel coordinates of a width × height grid, clamping to the edge texels.
 BilinearFootprint FootprintAt(int width, int height, Vec2 p);
 

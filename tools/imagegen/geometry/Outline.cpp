@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/imagegen/geometry/Polynomial.h"
+
 Vec2 Segment::PointAt(double t) const {
     const double u = 1.0 - t;
     switch (kind) {
@@ -168,23 +170,15 @@ int CoordinateExtrema(const Segment& s, double Vec2::*axis, double t[2]) {
     double roots[2];
     int count = 0;
     if (s.kind == SegmentKind::kQuadratic) {
-        const double denominator = a - 2.0 * b + d;
-        if (denominator != 0.0) roots[count++] = (a - b) / denominator;
+        // The derivative divided by 2: (a - 2b + d) t + (b - a).
+        count = SolveQuadratic(0.0, a - 2.0 * b + d, b - a, roots);
     } else if (s.kind == SegmentKind::kCubic) {
-        // The derivative divided by 3: A t² + B t + C.
+        // The derivative divided by 3: A t² + B t + C. Where the curve is symmetric, A is
+        // rounding noise after any placement, which the solver takes for zero.
         const double A = -a + 3.0 * b - 3.0 * c + d;
         const double B = 2.0 * (a - 2.0 * b + c);
         const double C = b - a;
-        if (A == 0.0) {
-            if (B != 0.0) roots[count++] = -C / B;
-        } else {
-            const double discriminant = B * B - 4.0 * A * C;
-            if (discriminant >= 0.0) {
-                const double root = std::sqrt(discriminant);
-                roots[count++] = (-B + root) / (2.0 * A);
-                roots[count++] = (-B - root) / (2.0 * A);
-            }
-        }
+        count = SolveQuadratic(A, B, C, roots);
     }
     int inside = 0;
     for (int k = 0; k < count; ++k) {

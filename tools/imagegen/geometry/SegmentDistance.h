@@ -13,7 +13,3 @@ struct ClosestPoint {
 // them with both end points. For a cubic, Newton's method on (B(t) - p) · B'(t) runs from
 // evenly spaced starting parameters.
 ClosestPoint ClosestPointOnSegment(const Segment& segment, Vec2 p);
-
-// Real roots of a t³ + b t² + c t + d = 0, written to roots[]; returns how many (0 to 3). A
-// vanishing leading coefficient falls back to the quadratic or linear case.
-int SolveCubic(double a, double b, double c, double d, double roots[3]);

@@ -59,26 +59,7 @@ void AddCrossings(const Segment& s, double y, std::vector<Crossing>* crossings) 
     }
 }
 
-int WindingRightOf(const std::vector<Crossing>& crossings, double x) {
-    int winding = 0;
-    for (const Crossing& c : crossings) {
-        if (c.x > x) winding += c.direction;
-    }
-    return winding;
-}
-
 }  // namespace
-
-int WindingNumber(const Outline& outline, Vec2 p) {
-    std::vector<Crossing> crossings;
-    for (const Contour& contour : outline.contours) {
-        for (const Segment& s : contour) {
-            // Nothing of a segment wholly left of p is crossed by the ray towards +x.
-            if (HullBounds(s).max.x > p.x) AddCrossings(s, p.y, &crossings);
-        }
-    }
-    return WindingRightOf(crossings, p.x);
-}
 
 int ScanlineCrossings::At(double x) const {
     const size_t first =

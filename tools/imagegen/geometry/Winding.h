@@ -5,11 +5,6 @@
 
 #include "tools/imagegen/geometry/Outline.h"
 
-// How many times the contours wind around p (counted along a ray towards +x, each crossing
-// signed by the direction in y). Computed on the curves themselves, not on a flattened copy;
-// for a point on the outline the result is one of the values on either side.
-int WindingNumber(const Outline& outline, Vec2 p);
-
 // Where the horizontal line at one height crosses the outline: the winding number of any point
 // of that line, from the crossings to its right.
 class ScanlineCrossings {
@@ -24,9 +19,12 @@ private:
                                      // k, k + 1, ...
 };
 
-// Winding numbers of many points of one outline: the segments are sorted by the extent of
-// their hulls into horizontal bands, and a point or a line is tested against those of its own
-// band only. Keeps its own copy of the segments.
+// Winding numbers of points of one outline (how many times the contours wind around a point,
+// counted along a ray towards +x, each crossing signed by the direction in y), computed on the
+// curves themselves, not on a flattened copy; for a point on the outline the result is one of
+// the values on either side. The segments are sorted by the extent of their hulls into
+// horizontal bands, and a point or a line is tested against those of its own band only. Keeps
+// its own copy of the segments.
 class WindingIndex {
 public:
     explicit WindingIndex(const Outline& outline);

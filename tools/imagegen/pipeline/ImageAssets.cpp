@@ -15,7 +15,7 @@ ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& o
     channels.coverage =
         RasterizeCoverage(FlattenOutline(outline, kFlattenTolerance), kImageWidth, kImageHeight);
     const std::vector<double> trueDistance =
-        SignedDistanceField(outline, kImageWidth, kImageHeight);
+        SignedDistanceField(outline, kImageWidth, kImageHeight, options.threads);
     if (options.kind == FieldKind::kSingleChannel) {
         ChannelField field;
         field.width = kImageWidth;
@@ -26,12 +26,15 @@ ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& o
     }
     const ColoredOutline colored = ColorEdges(outline, options.cornerDegrees);
     channels.distance =
-        EncodeField(MultiChannelDistanceField(colored, kImageWidth, kImageHeight), options.spread);
+        EncodeField(MultiChannelDistanceField(colored, kImageWidth, kImageHeight, options.threads),
+                    options.spread);
     if (options.fitCodes) {
-        channels.fit = FitCodesToOutline(&channels.distance, outline, kCodeFitSpacing);
+        channels.fit = FitCodesToOutline(&channels.distance, outline, kCodeFitSpacing,
+                                         kMaxCodeSteps, options.threads);
     }
-    channels.correction =
-        CorrectField(&channels.distance, outline, trueDistance, CorrectionSettings());
+    CorrectionSettings correction;
+    correction.threads = options.threads;
+    channels.correction = CorrectField(&channels.distance, outline, trueDistance, correction);
     return channels;
 }
 
@@ -55,16 +58,16 @@ std::vector<uint8_t> MagnifiedCoverage(const Outline& outline) {
     return grey;
 }
 
-bool WriteImageAssets(const Outline& outline, const FieldOptions& options,
-                      const std::string& directory, std::string* error) {
+bool WriteImageAssets(const Outline& outline, const ImageChannels& channels,
+                      const std::string& directory, bool referenceFiles, std::string* error) {
     const std::string prefix = directory.empty() ? std::string() : directory + "/";
-
-    const std::vector<uint8_t> tga = EncodeTga32(
-        ComposeTexels(ComputeImageChannels(outline, options)), kImageWidth, kImageHeight);
+    const std::vector<uint8_t> tga =
+        EncodeTga32(ComposeTexels(channels), kImageWidth, kImageHeight);
     if (tga.empty()) {
         *error = "cannot encode the TGA image";
         return false;
     }
+    if (!referenceFiles) return WriteFileAtomically(prefix + kImageFileName, tga, error);
     const std::vector<uint8_t> magnified = MagnifiedCoverage(outline);
     const std::vector<uint8_t> png =
         EncodePng(magnified.data(), kImageWidth * kCoverageMagnification,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/imagegen/field/CodeFit.h"
 #include "tools/imagegen/field/FieldCorrection.h"
 #include "tools/imagegen/field/FieldEncoding.h"
 #include "tools/imagegen/field/MultiChannelField.h"
@@ -32,7 +33,8 @@ struct FieldOptions {
     FieldKind kind = FieldKind::kMultiChannel;
     double spread = 1.0;  // texels at which the 8-bit encoding reaches 0 or 255
     double cornerDegrees = kDefaultCornerDegrees;
-    bool fitCodes = true;  // FitCodesToOutline (FieldEncoding.h)
+    bool fitCodes = true;  // FitCodesToOutline (CodeFit.h)
+    int threads = 2;       // to compute with; the bytes do not depend on it
 };
 
 // Per texel, row-major from the top: the exact nonzero area coverage and the three distance
@@ -54,7 +56,9 @@ std::vector<Rgba8> ComposeTexels(const ImageChannels& channels);
 // 8-bit grey coverage at kCoverageMagnification pixels per texel, row-major from the top.
 std::vector<uint8_t> MagnifiedCoverage(const Outline& outline);
 
-// Writes image.tga, image_outline.svg and image_coverage_16x.png into `directory`, which must
-// exist. The bytes depend only on the outline and the options.
-bool WriteImageAssets(const Outline& outline, const FieldOptions& options,
-                      const std::string& directory, std::string* error);
+// Writes image.tga of `channels` into `directory`, which must exist, and with `referenceFiles`
+// also image_outline.svg and image_coverage_16x.png of `outline`, the files the image is
+// measured against. The bytes depend only on the outline and the options the channels were
+// computed with (not on the thread count).
+bool WriteImageAssets(const Outline& outline, const ImageChannels& channels,
+                      const std::string& directory, bool referenceFiles, std::string* error);

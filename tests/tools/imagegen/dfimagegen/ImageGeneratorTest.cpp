@@ -1,7 +1,11 @@
 // Runs dfimagegen as a user would and checks what it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
 
 #include "assets/DistanceFieldEncoding.h"
 #include "tests/tools/ToolTestSupport.h"
@@ -13,7 +17,9 @@ namespace {
 
 const char* const kOutputs[] = {"image.tga", "image_outline.svg", "image_coverage_16x.png"};
 
-TEST(ImageGenerator, SameInputsGiveTheSameBytes) {
+// The bytes depend on the inputs only: two runs on different thread counts write the same
+// files. Without --reference-files only the image is written.
+TEST(ImageGenerator, SameInputsGiveTheSameBytesWhateverTheThreadCount) {
     const std::vector<std::vector<std::string>> runs = {
         {"--font", DF_TEST_FONT_BOLD},
         {"--shape", "circle"},
@@ -21,8 +27,15 @@ TEST(ImageGenerator, SameInputsGiveTheSameBytes) {
     for (const auto& shapeArgs : runs) {
         ScratchDir first;
         ScratchDir second;
-        for (const ScratchDir* dir : {&first, &second}) {
+        ScratchDir plain;
+        const std::pair<const ScratchDir*, std::vector<std::string>> settings[] = {
+            {&first, {"--threads", "1", "--reference-files"}},
+            {&second, {"--threads", "3", "--reference-files"}},
+            {&plain, {}},
+        };
+        for (const auto& [dir, extra] : settings) {
             std::vector<std::string> args = shapeArgs;
+            args.insert(args.end(), extra.begin(), extra.end());
             args.insert(args.end(), {"--out-dir", dir->Path()});
             const RunResult run = RunTool(DF_TEST_IMAGEGEN, args);
             ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
@@ -32,6 +45,9 @@ TEST(ImageGenerator, SameInputsGiveTheSameBytes) {
             EXPECT_FALSE(a.empty()) << name;
             EXPECT_EQ(a, ReadBytes(second.File(name))) << name << " for " << shapeArgs[1];
         }
+        EXPECT_EQ(ReadBytes(plain.File("image.tga")), ReadBytes(first.File("image.tga")));
+        EXPECT_FALSE(FileExists(plain.File("image_outline.svg")));
+        EXPECT_FALSE(FileExists(plain.File("image_coverage_16x.png")));
     }
 }
 
@@ -68,6 +84,75 @@ TEST(ImageGenerator, SquareShapeFileHoldsItsExactCoverageAndDistances) {
     }
 }
 
+// A symmetric cubic arch whose viewBox fit leaves rounding noise where its extremum's
+// equation has a zero term: the field must still be positive inside, in every fully covered
+// texel, and negative in every empty one.
+TEST(ImageGenerator, ArchPlacedByItsViewBoxHasTheFieldOnTheInsideSide) {
+    ScratchDir dir;
+    {
+        std::ofstream svg(dir.File("arch.svg"));
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"1 7 100 40\">"
+               "<path d=\"M10 45 C10 5 90 5 90 45 Z\"/></svg>\n";
+    }
+    const RunResult run =
+        RunTool(DF_TEST_IMAGEGEN, {"--svg", dir.File("arch.svg"), "--out-dir", dir.Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+    const std::vector<uint8_t> file = ReadBytes(dir.File("image.tga"));
+    ASSERT_EQ(file.size(), static_cast<size_t>(kTgaHeaderSize + 256 * 64 * 4));
+    int inside = 0;
+    int wrong = 0;
+    for (size_t k = kTgaHeaderSize; k < file.size(); k += 4) {
+        const uint8_t* p = &file[k];  // blue, green, red, alpha
+        const int median = std::max(std::min(p[0], p[1]), std::min(std::max(p[0], p[1]), p[3]));
+        if (p[2] == 255) {
+            ++inside;
+            wrong += median <= 127;
+        } else if (p[2] == 0) {
+            wrong += median >= 128;
+        }
+    }
+    EXPECT_GT(inside, 2000);
+    EXPECT_EQ(wrong, 0);
+}
+
+// Two squares 0.2 texels apart, the gap running along the boundary between two texel
+// columns: no field sampled at the texel centres shows it, so the correction leaves the gap's
+// middle on the wrong side, 0.1 texels from the outline, beyond the tolerance. The tool says
+// how many points and how far, and writes nothing. Squares far apart pass, with at most a note
+// about points within the tolerance.
+TEST(ImageGenerator, CorrectionThatLeavesPointsBeyondTheToleranceFailsSayingHowManyAndHowFar) {
+    ScratchDir dir;
+    auto write = [&](const char* name, double gap) {
+        std::ofstream svg(dir.File(name));
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 256 64\">"
+               "<path d=\"M20 20 H"
+            << 40.0 - gap / 2 << " V44 H20 Z M" << 40.0 + gap / 2 << " 20 H60 V44 H"
+            << 40.0 + gap / 2 << " Z\"/></svg>\n";
+    };
+    write("narrow.svg", 0.2);
+    write("wide.svg", 6.0);
+    RunResult run =
+        RunTool(DF_TEST_IMAGEGEN, {"--svg", dir.File("narrow.svg"), "--out-dir", dir.Path()});
+    EXPECT_EQ(run.exitCode, 1);
+    for (const char* part : {"on the wrong side of the outline", "farther than 0.05 texels",
+                             "the farthest", "nothing written"}) {
+        EXPECT_NE(run.errorOutput.find(part), std::string::npos)
+            << "expected '" << part << "' in: " << run.errorOutput;
+    }
+    // The samples nearest the gap's middle lie 1/32 texel to either side of it.
+    const size_t farthest = run.errorOutput.find("the farthest ");
+    ASSERT_NE(farthest, std::string::npos);
+    const double distance = std::atof(run.errorOutput.c_str() + farthest + 13);
+    EXPECT_GT(distance, 0.05);
+    EXPECT_LE(distance, 0.1);
+    EXPECT_FALSE(FileExists(dir.File("image.tga")));
+
+    run = RunTool(DF_TEST_IMAGEGEN, {"--svg", dir.File("wide.svg"), "--out-dir", dir.Path()});
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_EQ(run.errorOutput.find("farther than"), std::string::npos) << run.errorOutput;
+    EXPECT_TRUE(FileExists(dir.File("image.tga")));
+}
+
 TEST(ImageGenerator, BadInputIsRefusedWithAMessageAndWritesNothing) {
     ScratchDir dir;
     struct Case {
@@ -94,6 +179,9 @@ TEST(ImageGenerator, BadInputIsRefusedWithAMessageAndWritesNothing) {
         {{"--font", DF_TEST_FONT_BOLD, "--ink-left", "-5000", "--out-dir", dir.Path()},
          "within 1024"},
         {{"--out-dir"}, "needs a value"},
+        {{"--shape", "square", "--threads", "0", "--out-dir", dir.Path()}, "from 1 to 64"},
+        {{"--shape", "square", "--threads", "2x", "--out-dir", dir.Path()}, "not '2x'"},
+        {{"--shape", "square", "--threads"}, "from 1 to 64"},
         {{"--frobnicate"}, "unknown argument"},
     };
     for (const Case& c : cases) {

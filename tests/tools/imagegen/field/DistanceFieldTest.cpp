@@ -60,18 +60,18 @@ TEST(DistanceField, SignFollowsTheNonzeroWindingOfTheCurves) {
     b.LineTo({14, 14});
     b.LineTo({8, 14});
     const Outline shape = b.Finish();
-    EXPECT_EQ(WindingNumber(shape, {5, 5}), 0);  // in the hole
-    EXPECT_NE(WindingNumber(shape, {1, 5}), 0);  // in the ring
-    EXPECT_EQ(std::abs(WindingNumber(shape, {9, 9})), 2);
-    EXPECT_EQ(WindingNumber(shape, {-1, 5}), 0);
+    EXPECT_EQ(WindingIndex(shape).At({5, 5}), 0);  // in the hole
+    EXPECT_NE(WindingIndex(shape).At({1, 5}), 0);  // in the ring
+    EXPECT_EQ(std::abs(WindingIndex(shape).At({9, 9})), 2);
+    EXPECT_EQ(WindingIndex(shape).At({-1, 5}), 0);
     EXPECT_LT(SignedDistance(shape, {5, 5}), 0.0);
     EXPECT_GT(SignedDistance(shape, {9, 9}), 0.0);
     // A quadratic contour: the circle's inside, outside, and a ray grazing its top.
     const Outline circle = TestCircle();
-    EXPECT_NE(WindingNumber(circle, {32, 32}), 0);
-    EXPECT_EQ(WindingNumber(circle, {32, 53}), 0);
-    EXPECT_NE(WindingNumber(circle, {32, 12.01}), 0);
-    EXPECT_EQ(WindingNumber(circle, {60, 32}), 0);
+    EXPECT_NE(WindingIndex(circle).At({32, 32}), 0);
+    EXPECT_EQ(WindingIndex(circle).At({32, 53}), 0);
+    EXPECT_NE(WindingIndex(circle).At({32, 12.01}), 0);
+    EXPECT_EQ(WindingIndex(circle).At({60, 32}), 0);
     // A cubic contour: a circle of four arcs.
     OutlineBuilder c;
     const double k = 0.5522847498 * 10.0;
@@ -81,10 +81,10 @@ TEST(DistanceField, SignFollowsTheNonzeroWindingOfTheCurves) {
     c.CubicTo({-10, -k}, {-k, -10}, {0, -10});
     c.CubicTo({k, -10}, {10, -k}, {10, 0});
     const Outline cubicCircle = c.Finish();
-    EXPECT_NE(WindingNumber(cubicCircle, {0, 0}), 0);
-    EXPECT_NE(WindingNumber(cubicCircle, {6.9, 6.9}), 0);
-    EXPECT_EQ(WindingNumber(cubicCircle, {7.2, 7.2}), 0);
-    EXPECT_EQ(WindingNumber(cubicCircle, {0, 10.01}), 0);
+    EXPECT_NE(WindingIndex(cubicCircle).At({0, 0}), 0);
+    EXPECT_NE(WindingIndex(cubicCircle).At({6.9, 6.9}), 0);
+    EXPECT_EQ(WindingIndex(cubicCircle).At({7.2, 7.2}), 0);
+    EXPECT_EQ(WindingIndex(cubicCircle).At({0, 10.01}), 0);
     EXPECT_NEAR(SignedDistance(cubicCircle, {0, 0}), 10.0, 1e-9);
     EXPECT_NEAR(SignedDistance(cubicCircle, {8, 6}), 0.0, 3e-3);  // the arcs are not exact
     const Bounds box = OutlineBounds(cubicCircle);

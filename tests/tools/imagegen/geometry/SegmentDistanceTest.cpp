@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/imagegen/geometry/Polynomial.h"
+
 namespace {
 
 // Closest distance by dense sampling and a golden-section refinement around the best sample.

@@ -249,7 +249,8 @@ TEST(ImageGenerator, DrawsAnSvgFileAndRefusesABadOneWritingNothing) {
               "  <path d='M16 16 H48 V48 H16 Z'/>\n"
               "</svg>\n");
     ScratchDir out;
-    RunResult run = RunTool(DF_TEST_IMAGEGEN, {"--svg", good, "--out-dir", out.Path()});
+    RunResult run =
+        RunTool(DF_TEST_IMAGEGEN, {"--svg", good, "--reference-files", "--out-dir", out.Path()});
     ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
     EXPECT_NE(run.errorOutput.find("good.svg: 1 <rect> element is not read"), std::string::npos)
         << run.errorOutput;
