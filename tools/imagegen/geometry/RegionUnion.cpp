@@ -16,9 +16,10 @@
 //     one vertex, so pieces that meet share their end points exactly;
 //  3. pieces that run along each other between the same two vertices become one piece that
 //     carries the windings of all of them;
-//  4. each piece is kept when exactly one of its sides lies in the union, judged by the winding
-//     numbers of every fill at a point just beside it, counted along an axis-parallel ray
-//     through an index of horizontal and vertical bands;
+//  4. each piece is kept when exactly one of its sides lies in the union: axis-parallel lines
+//     are laid across the pieces, few enough that each crosses many, and along each line the
+//     winding numbers of every fill are counted from outside the shape, which tells for every
+//     piece on the line whether the span before it and the span after it are painted;
 //  5. the kept pieces, turned so that the union lies on their left, are chained into closed
 //     contours, and neighbouring pieces of one input segment are joined again.
 namespace {
@@ -200,149 +201,97 @@ struct Contribution {
     int sign;
 };
 
-// Winding numbers of every fill at a point, counted along an axis-parallel ray from it to
-// infinity. The pieces are listed in horizontal bands (for rays along x) and vertical bands
-// (for rays along y); a ray goes along whichever of the two bands through its start holds
-// fewer pieces, towards the nearer side of the bounds.
-class RayIndex {
+// The pieces listed in bands across one axis, to find those that a line along the other axis
+// crosses. Bands are about one per piece, but wide enough that the listed entries stay near
+// eight per piece however long the pieces are.
+class BandIndex {
 public:
-    RayIndex(const std::vector<Piece>& pieces, const std::vector<int>& members)
-        : m_pieces(pieces), m_bounds(BoundsOfBoxes(pieces)) {
-        Build(members, &Vec2::y, &m_rows);
-        Build(members, &Vec2::x, &m_columns);
+    // Bands across `across` (&Vec2::y for horizontal lines, &Vec2::x for vertical ones).
+    BandIndex(const std::vector<Piece>& pieces, const std::vector<int>& members,
+              double Vec2::*across)
+        : m_pieces(pieces), m_across(across), m_along(across == &Vec2::y ? &Vec2::x : &Vec2::y) {
+        const Bounds bounds = BoundsOfBoxes(pieces);
+        m_low = bounds.min.*across;
+        const double extent = bounds.max.*across - m_low;
+        double total = 0.0;
+        for (int m : members) total += pieces[m].box.max.*across - pieces[m].box.min.*across;
+        const double n = std::max<double>(1.0, static_cast<double>(members.size()));
+        m_step = std::max(extent / std::min(n, 65536.0), total / (8.0 * n));
+        if (!(m_step > 0.0)) m_step = 1.0;
+        const int count = static_cast<int>(std::floor(extent / m_step)) + 1;
+        m_start.assign(static_cast<size_t>(count) + 1, 0);
+        for (int m : members) {
+            for (int b = First(m); b <= Last(m); ++b) ++m_start[b + 1];
+        }
+        for (size_t k = 1; k < m_start.size(); ++k) m_start[k] += m_start[k - 1];
+        m_items.resize(static_cast<size_t>(m_start.back()));
+        std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+        for (int m : members) {
+            for (int b = First(m); b <= Last(m); ++b) m_items[fill[b]++] = m;
+        }
     }
 
-    // Calls cross(piece, sign) for every piece the ray from o crosses, sign being the change in
-    // winding number that the piece's own direction gives.
-    template <class Cross>
-    void Crossings(Vec2 o, Cross cross) const {
-        const int rowBand = m_rows.Band(o.y);
-        const int columnBand = m_columns.Band(o.x);
-        const int rowCount = m_rows.Count(rowBand);
-        const int columnCount = m_columns.Count(columnBand);
-        if (rowCount <= columnCount) {
-            const bool positive = m_bounds.max.x - o.x < o.x - m_bounds.min.x;
-            Scan(m_rows, rowBand, o, &Vec2::x, &Vec2::y, positive, cross);
-        } else {
-            const bool positive = m_bounds.max.y - o.y < o.y - m_bounds.min.y;
-            Scan(m_columns, columnBand, o, &Vec2::y, &Vec2::x, positive, cross);
+    // The pieces that the line at `level` crosses, with the coordinate along the line where
+    // each does so. A piece is crossed when its ends lie on different sides of the line, an
+    // end on the line counting as below it, so that pieces meeting at a vertex on the line
+    // count once.
+    void Crossings(double level, std::vector<std::pair<double, int>>* crossings) const {
+        crossings->clear();
+        const int count = static_cast<int>(m_start.size()) - 1;
+        const int band = static_cast<int>(std::floor((level - m_low) / m_step));
+        if (band < 0 || band >= count) return;
+        for (int k = m_start[band]; k < m_start[band + 1]; ++k) {
+            const Segment& s = m_pieces[m_items[k]].geometry;
+            if ((s.from.*m_across <= level) == (s.to.*m_across <= level)) continue;
+            crossings->push_back({CrossingAt(s, level), m_items[k]});
         }
+        std::sort(crossings->begin(), crossings->end());
     }
 
 private:
-    struct Bands {
-        double low = 0.0;
-        double step = 1.0;
-        std::vector<int> start;
-        std::vector<int> items;
-
-        int Band(double v) const {
-            const int count = static_cast<int>(start.size()) - 1;
-            if (count <= 0) return -1;
-            const int b = static_cast<int>(std::floor((v - low) / step));
-            return b < 0 || b >= count ? -1 : b;
-        }
-        int Count(int band) const { return band < 0 ? 0 : start[band + 1] - start[band]; }
-    };
-
-    void Build(const std::vector<int>& members, double Vec2::*axis, Bands* bands) {
-        const double low = m_bounds.min.*axis;
-        const double extent = m_bounds.max.*axis - low;
-        double total = 0.0;
-        for (int m : members) total += m_pieces[m].box.max.*axis - m_pieces[m].box.min.*axis;
-        const double n = std::max<double>(1.0, static_cast<double>(members.size()));
-        // About one band per piece, but no more than keeps the listed entries near 8 per piece.
-        double step = std::max(extent / std::min(n, 65536.0), total / (8.0 * n));
-        if (!(step > 0.0)) step = 1.0;
-        const int count = static_cast<int>(std::floor(extent / step)) + 1;
-        bands->low = low;
-        bands->step = step;
-        bands->start.assign(static_cast<size_t>(count) + 1, 0);
-        auto range = [&](int m, int* first, int* last) {
-            const Bounds& b = m_pieces[m].box;
-            *first =
-                std::clamp(static_cast<int>(std::floor((b.min.*axis - low) / step)), 0, count - 1);
-            *last =
-                std::clamp(static_cast<int>(std::floor((b.max.*axis - low) / step)), 0, count - 1);
-        };
-        for (int m : members) {
-            int first, last;
-            range(m, &first, &last);
-            for (int b = first; b <= last; ++b) ++bands->start[b + 1];
-        }
-        for (size_t k = 1; k < bands->start.size(); ++k) bands->start[k] += bands->start[k - 1];
-        bands->items.resize(static_cast<size_t>(bands->start.back()));
-        std::vector<int> fill(bands->start.begin(), bands->start.end() - 1);
-        for (int m : members) {
-            int first, last;
-            range(m, &first, &last);
-            for (int b = first; b <= last; ++b) bands->items[fill[b]++] = m;
-        }
+    int Band(double v) const {
+        const int count = static_cast<int>(m_start.size()) - 1;
+        return std::clamp(static_cast<int>(std::floor((v - m_low) / m_step)), 0, count - 1);
     }
+    int First(int m) const { return Band(m_pieces[m].box.min.*m_across); }
+    int Last(int m) const { return Band(m_pieces[m].box.max.*m_across); }
 
-    // The ray from o along `along` (towards larger values when `positive`), in the band that
-    // holds o's `across` coordinate. A piece is crossed when its ends lie on different sides of
-    // the ray's line, one end counting as below and the other not (so that pieces meeting at
-    // a vertex on the line count once), and the crossing lies ahead of o.
-    template <class Cross>
-    void Scan(const Bands& bands, int band, Vec2 o, double Vec2::*along, double Vec2::*across,
-              bool positive, Cross cross) const {
-        if (band < 0) return;
-        const double level = o.*across;
-        const double origin = o.*along;
-        for (int k = bands.start[band]; k < bands.start[band + 1]; ++k) {
-            const Piece& p = m_pieces[bands.items[k]];
-            const Segment& s = p.geometry;
-            const double a = s.from.*across;
-            const double b = s.to.*across;
-            if ((a <= level) == (b <= level)) continue;
-            const double lo = p.box.min.*along;
-            const double hi = p.box.max.*along;
-            bool ahead;
-            if (positive ? lo > origin : hi < origin) {
-                ahead = true;
-            } else if (positive ? hi <= origin : lo >= origin) {
-                ahead = false;
-            } else {
-                const double at = CrossingAt(s, along, across, level);
-                ahead = positive ? at > origin : at < origin;
-            }
-            if (!ahead) continue;
-            // Crossing a piece that runs towards larger `across` values adds one for a ray
-            // along +x or -y and subtracts one for -x or +y (Cross(ray, direction) > 0 adds).
-            const bool increasing = b > a;
-            const bool alongX = along == &Vec2::x;
-            const int sign = (increasing == (alongX == positive)) ? 1 : -1;
-            cross(bands.items[k], sign);
-        }
-    }
-
-    // The `along` coordinate where the monotone piece reaches `level` in `across`.
-    static double CrossingAt(const Segment& s, double Vec2::*along, double Vec2::*across,
-                             double level) {
-        const double a = s.from.*across;
-        const double b = s.to.*across;
+    // Where the monotone piece reaches `level`: by the line's equation, or on a curve by
+    // Newton's method kept inside a shrinking bracket.
+    double CrossingAt(const Segment& s, double level) const {
+        const double a = s.from.*m_across;
+        const double b = s.to.*m_across;
         if (s.IsLine()) {
-            return s.from.*along + (level - a) * (s.to.*along - s.from.*along) / (b - a);
+            return s.from.*m_along + (level - a) * (s.to.*m_along - s.from.*m_along) / (b - a);
         }
+        const bool increasing = b > a;
         double lo = 0.0;
         double hi = 1.0;
-        const bool increasing = b > a;
-        for (int k = 0; k < 56; ++k) {
-            const double mid = 0.5 * (lo + hi);
-            if ((s.PointAt(mid).*across <= level) == increasing) {
-                lo = mid;
+        double t = (level - a) / (b - a);
+        for (int k = 0; k < 100 && hi - lo > 1e-15; ++k) {
+            const double f = s.PointAt(t).*m_across - level;
+            if ((f <= 0.0) == increasing) {
+                lo = t;
             } else {
-                hi = mid;
+                hi = t;
             }
+            if (f == 0.0) break;
+            const double slope = s.TangentAt(t).*m_across;
+            double next = slope != 0.0 ? t - f / slope : 0.5 * (lo + hi);
+            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+            if (next == t) break;
+            t = next;
         }
-        return s.PointAt(0.5 * (lo + hi)).*along;
+        return s.PointAt(t).*m_along;
     }
 
     const std::vector<Piece>& m_pieces;
-    Bounds m_bounds;
-    Bands m_rows;
-    Bands m_columns;
+    double Vec2::*m_across;
+    double Vec2::*m_along;
+    double m_low = 0.0;
+    double m_step = 1.0;
+    std::vector<int> m_start;
+    std::vector<int> m_items;
 };
 
 bool InsideBy(FillRule rule, int winding) {
@@ -371,6 +320,8 @@ public:
         CutIntoMonotonePieces();
         if (!CutWhereThePiecesMeet(error)) return false;
         MergeCoincidentPieces();
+        m_winding.assign(m_fills.size(), 0);
+        m_wanted.assign(m_pieces.size(), 0);
         ClassifyPieces();
         return ChainKeptPieces(result, error);
     }
@@ -592,44 +543,86 @@ private:
         for (const Contribution& c : m_groups[m_extra[piece]]) visit(c);
     }
 
+    // Decides for every piece whether its left and right sides lie in the union. Each piece
+    // is crossed by one axis-parallel line, across its longer extent, in the middle half of that
+    // extent so that the line meets it at a good angle. The lines are shared: the fewest lines
+    // that cut every piece's middle half are chosen (greedily, by the ends of the halves), and
+    // along each line the winding numbers of all fills are counted from outside the shape, so
+    // that the sides of every piece on it are known from the spans before and after it.
     void ClassifyPieces() {
-        std::vector<int> members;
+        std::vector<int> members[2];  // pieces cut by horizontal lines, by vertical lines
         for (size_t k = 0; k < m_pieces.size(); ++k) {
-            if (m_representative[k] == static_cast<int>(k)) members.push_back(static_cast<int>(k));
+            if (m_representative[k] != static_cast<int>(k)) continue;
+            const Bounds& b = m_pieces[k].box;
+            members[b.Height() >= b.Width() ? 0 : 1].push_back(static_cast<int>(k));
         }
-        const RayIndex index(m_pieces, members);
-        std::vector<int> winding(m_fills.size(), 0);
-        std::vector<int> touched;
-        auto add = [&](int fill, int amount) {
-            if (winding[fill] == 0) touched.push_back(fill);
-            winding[fill] += amount;
-        };
-        auto inside = [&]() {
-            for (int f : touched) {
-                if (InsideBy(m_fills[f].rule, winding[f])) return true;
-            }
-            return false;
-        };
-        const double offset = 0.25 * m_tolerance;
+        std::vector<int> all;
+        for (const std::vector<int>& m : members) all.insert(all.end(), m.begin(), m.end());
         m_keep.assign(m_pieces.size(), 0);
-        for (int k : members) {
-            const Segment& s = m_pieces[k].geometry;
-            const Vec2 m = s.PointAt(0.5);
-            Vec2 d = s.TangentAt(0.5);
-            if (Dot(d, d) == 0.0) d = s.to - s.from;
-            d = Normalized(d);
-            const Vec2 beside = m + Vec2{-d.y, d.x} * offset;
-            index.Crossings(beside, [&](int crossed, int sign) {
-                ForEachContribution(crossed, [&](Contribution c) { add(c.fill, sign * c.sign); });
+        for (int axis = 0; axis < 2; ++axis) {
+            double Vec2::*across = axis == 0 ? &Vec2::y : &Vec2::x;
+            if (members[axis].empty()) continue;
+            const BandIndex index(m_pieces, all, across);
+            // The middle half of each piece's extent, ordered by its upper end.
+            struct Half {
+                double lo;
+                double hi;
+                int piece;
+            };
+            std::vector<Half> halves;
+            for (int k : members[axis]) {
+                const double lo = m_pieces[k].box.min.*across;
+                const double hi = m_pieces[k].box.max.*across;
+                halves.push_back({lo + 0.25 * (hi - lo), hi - 0.25 * (hi - lo), k});
+            }
+            std::sort(halves.begin(), halves.end(), [](const Half& p, const Half& q) {
+                return p.hi != q.hi ? p.hi < q.hi : p.piece < q.piece;
             });
-            // Touched fills may return to zero along the way; they stay listed.
-            const bool left = inside();
-            ForEachContribution(k, [&](Contribution c) { add(c.fill, -c.sign); });
-            const bool right = inside();
-            for (int f : touched) winding[f] = 0;
-            touched.clear();
-            if (left != right) m_keep[k] = left ? 1 : -1;
+            std::vector<int> onLine;
+            for (size_t k = 0; k < halves.size();) {
+                const double level = halves[k].hi;
+                onLine.clear();
+                while (k < halves.size() && halves[k].lo <= level)
+                    onLine.push_back(halves[k++].piece);
+                ClassifyAlong(index, axis == 0, level, onLine);
+            }
         }
+    }
+
+    // Counts the windings along the line at `level` (horizontal when `horizontal`) and records
+    // the sides of the pieces in `wanted`, which the line crosses.
+    void ClassifyAlong(const BandIndex& index, bool horizontal, double level,
+                       const std::vector<int>& wanted) {
+        index.Crossings(level, &m_crossings);
+        for (int k : wanted) m_wanted[k] = 1;
+        int painting = 0;
+        auto add = [&](int fill, int amount) {
+            const bool was = InsideBy(m_fills[fill].rule, m_winding[fill]);
+            m_winding[fill] += amount;
+            const bool is = InsideBy(m_fills[fill].rule, m_winding[fill]);
+            painting += static_cast<int>(is) - static_cast<int>(was);
+        };
+        for (const auto& [at, piece] : m_crossings) {
+            (void)at;
+            const Segment& s = m_pieces[piece].geometry;
+            // Moving along the line crosses from the piece's right to its left when the piece
+            // runs towards smaller x (horizontal line) or towards larger x (vertical line).
+            const bool rightToLeft = horizontal ? s.to.y < s.from.y : s.to.x > s.from.x;
+            const bool before = painting > 0;
+            ForEachContribution(
+                piece, [&](Contribution c) { add(c.fill, rightToLeft ? c.sign : -c.sign); });
+            const bool after = painting > 0;
+            if (m_wanted[piece]) {
+                const bool left = rightToLeft ? after : before;
+                const bool right = rightToLeft ? before : after;
+                if (left != right) m_keep[piece] = left ? 1 : -1;
+            }
+        }
+        // Closed contours bring every winding back to zero along the line; clear them anyway.
+        for (const auto& crossing : m_crossings) {
+            ForEachContribution(crossing.second, [&](Contribution c) { m_winding[c.fill] = 0; });
+        }
+        for (int k : wanted) m_wanted[k] = 0;
     }
 
     Segment OrientedGeometry(int piece) const {
@@ -757,6 +750,10 @@ private:
     std::vector<int> m_extra;           // index into m_groups for a piece that others join
     std::vector<std::vector<Contribution>> m_groups;
     std::vector<signed char> m_keep;  // +1 kept as it runs, -1 kept reversed, 0 dropped
+    // Scratch of ClassifyAlong.
+    std::vector<std::pair<double, int>> m_crossings;
+    std::vector<int> m_winding;  // per fill
+    std::vector<char> m_wanted;  // per piece
     double m_tolerance = 1e-9;
     int m_meetings = 0;
 };

@@ -12,6 +12,20 @@ bool BoxesMeet(const Bounds& a, const Bounds& b, double margin) {
            a.min.y <= b.max.y + margin && b.min.y <= a.max.y + margin;
 }
 
+// The box of the segment's defining points, which encloses the curve.
+Bounds Hull(const Segment& s) {
+    Bounds b;
+    b.min = {std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y)};
+    b.max = {std::max(s.from.x, s.to.x), std::max(s.from.y, s.to.y)};
+    if (s.kind != SegmentKind::kLine) {
+        const Vec2 c2 = s.kind == SegmentKind::kCubic ? s.c2 : s.c1;
+        b.min = {std::min({b.min.x, s.c1.x, c2.x}), std::min({b.min.y, s.c1.y, c2.y})};
+        b.max = {std::max({b.max.x, s.c1.x, c2.x}), std::max({b.max.y, s.c1.y, c2.y})};
+    }
+    b.valid = true;
+    return b;
+}
+
 double Size(const Bounds& b) {
     return std::max(b.Width(), b.Height());
 }
@@ -83,19 +97,61 @@ bool PolishMeeting(const Segment& a, const Segment& b, double tolerance, double*
     return true;
 }
 
+// The parameter of the point of the monotone segment nearest to p, and its distance: the
+// parameter where the segment's dominant coordinate equals p's, polished by Newton's method
+// on (B(t) - p) · B'(t).
+ClosestPoint NearestOnMonotone(const Segment& s, Vec2 p) {
+    if (p == s.from) return {0.0, 0.0};
+    if (p == s.to) return {0.0, 1.0};
+    if (s.IsLine()) return ClosestPointOnSegment(s, p);
+    const Vec2 chord = s.to - s.from;
+    const double Vec2::*axis = std::fabs(chord.x) >= std::fabs(chord.y) ? &Vec2::x : &Vec2::y;
+    // The dominant coordinate is monotone: Newton's method inside a shrinking bracket.
+    const double a = s.from.*axis;
+    const double b = s.to.*axis;
+    if (a == b) return ClosestPointOnSegment(s, p);
+    const double target = std::clamp(p.*axis, std::min(a, b), std::max(a, b));
+    const bool increasing = b > a;
+    double lo = 0.0;
+    double hi = 1.0;
+    double t = (target - a) / (b - a);
+    for (int k = 0; k < 100 && hi - lo > 1e-15; ++k) {
+        const double f = s.PointAt(t).*axis - target;
+        if (f == 0.0) break;
+        if ((f < 0.0) == increasing) {
+            lo = t;
+        } else {
+            hi = t;
+        }
+        const double slope = s.TangentAt(t).*axis;
+        double next = slope != 0.0 ? t - f / slope : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::fabs(next - t) < 1e-15) break;
+        t = next;
+    }
+    for (int step = 0; step < 4; ++step) {
+        const Vec2 offset = s.PointAt(t) - p;
+        const Vec2 d1 = s.TangentAt(t);
+        const double df = Dot(d1, d1) + Dot(offset, s.SecondDerivativeAt(t));
+        if (df <= 0.0) break;
+        t = std::clamp(t - Dot(offset, d1) / df, 0.0, 1.0);
+    }
+    return {Length(s.PointAt(t) - p), t};
+}
+
 // Where the ends of each segment lie on the other; when two distinct such points exist and the
 // curves coincide between them, the segments share that stretch and its two ends are reported.
 bool SharedStretch(const Segment& a, const Segment& b, double tolerance,
                    std::vector<SegmentHit>* hits) {
-    const Bounds boxA = HullBounds(a);
-    const Bounds boxB = HullBounds(b);
+    const Bounds boxA = Hull(a);
+    const Bounds boxB = Hull(b);
     SegmentHit found[4];
     Vec2 where[4];
     int count = 0;
     auto consider = [&](Vec2 p, const Segment& other, const Bounds& otherBox, bool endOfA,
                         double endParameter) {
         if (DistanceToBox(otherBox, p) > tolerance) return;
-        const ClosestPoint c = ClosestPointOnSegment(other, p);
+        const ClosestPoint c = NearestOnMonotone(other, p);
         if (c.distance > tolerance) return;
         for (int k = 0; k < count; ++k) {
             if (Length(where[k] - p) <= tolerance) return;
@@ -119,7 +175,7 @@ bool SharedStretch(const Segment& a, const Segment& b, double tolerance,
     const double s1 = found[last].s;
     for (double f : {0.25, 0.5, 0.75}) {
         const Vec2 p = a.PointAt(s0 + f * (s1 - s0));
-        if (ClosestPointOnSegment(b, p).distance > tolerance) return false;
+        if (NearestOnMonotone(b, p).distance > tolerance) return false;
     }
     hits->push_back(found[first]);
     hits->push_back(found[last]);
@@ -230,8 +286,8 @@ struct CurvePair {
 // method, started in the middle of the two pieces, finds the meeting point there.
 void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, const Segment& b,
                  double b0, double b1, int depth) {
-    const Bounds boxA = HullBounds(a);
-    const Bounds boxB = HullBounds(b);
+    const Bounds boxA = Hull(a);
+    const Bounds boxB = Hull(b);
     if (!BoxesMeet(boxA, boxB, pair.tolerance)) return;
     const double sizeA = Size(boxA);
     const double sizeB = Size(boxB);
@@ -260,7 +316,7 @@ void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, 
 void IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
                                std::vector<SegmentHit>* hits) {
     const size_t start = hits->size();
-    if (!BoxesMeet(HullBounds(a), HullBounds(b), tolerance)) return;
+    if (!BoxesMeet(Hull(a), Hull(b), tolerance)) return;
     if (SharedStretch(a, b, tolerance, hits)) return;
     if (a.IsLine() && b.IsLine()) {
         LineWithLine(a, b, tolerance, hits);
@@ -269,8 +325,8 @@ void IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolera
     } else if (b.IsLine()) {
         LineWithCurve(b, a, false, tolerance, hits);
     } else {
-        const double size = std::max(Size(HullBounds(a)), Size(HullBounds(b)));
-        const CurvePair pair{a, b, tolerance, std::max(1e-3 * size, 64.0 * tolerance), hits};
+        const double size = std::max(Size(Hull(a)), Size(Hull(b)));
+        const CurvePair pair{a, b, tolerance, std::max(1e-2 * size, 64.0 * tolerance), hits};
         CurvePieces(pair, a, 0.0, 1.0, b, 0.0, 1.0, 0);
     }
     // The same meeting found from neighbouring pieces of the subdivision appears more than
