@@ -10,7 +10,7 @@
 #include "tools/imagegen/field/EdgeColoring.h"
 #include "tools/imagegen/field/FieldEncoding.h"
 #include "tools/imagegen/geometry/CoverageRaster.h"
-#include "tools/imagegen/geometry/SegmentDistance.h"
+#include "tools/imagegen/geometry/SegmentIntersection.h"
 #include "tools/imagegen/geometry/TestShapes.h"
 
 namespace {
@@ -290,6 +290,79 @@ TEST(RegionUnion, SelfIntersectingContours) {
                   1e-6)
             << k.name;
         ExpectBoundaryOnly(result, {k.fill});
+    }
+}
+
+Outline Join(Outline a, const Outline& b) {
+    a.contours.insert(a.contours.end(), b.contours.begin(), b.contours.end());
+    return a;
+}
+
+// Meetings that are not plain crossings: curves that coincide, touch, or meet at one point in
+// numbers. The union's coverage is the fills' coverage and its area agrees with that coverage
+// (an edge left inside, or a contour turned the wrong way, would show in the area).
+TEST(RegionUnion, CoincidentTouchingAndConcurrentCurves) {
+    // A circle cut into two halves along a diameter; and a cap over the upper half, whose lower
+    // side is the half's arcs run backwards (the two share a curved edge and tile a rectangle).
+    const Outline circle = Circle({30, 30}, 10);
+    Contour top(circle.contours[0].begin(), circle.contours[0].begin() + 16);
+    Contour bottom(circle.contours[0].begin() + 16, circle.contours[0].end());
+    top.push_back(Segment::Line(top.back().to, top.front().from));
+    bottom.push_back(Segment::Line(bottom.back().to, bottom.front().from));
+    Contour cap;
+    for (auto it = top.rbegin() + 1; it != top.rend(); ++it) cap.push_back(ReversedSegment(*it));
+    cap.push_back(Segment::Line({40, 30}, {40, 45}));
+    cap.push_back(Segment::Line({40, 45}, {20, 45}));
+    cap.push_back(Segment::Line({20, 45}, {20, 30}));
+    Outline spike = Polygon({{10, 10}, {40, 10}, {40, 25}, {60, 25}, {40, 25}, {40, 40}, {10, 40}});
+    OutlineBuilder spokes;
+    for (int k = 0; k < 12; ++k) {
+        const Vec2 u{std::cos(k * kPi / 12), std::sin(k * kPi / 12)};
+        const Vec2 side = Vec2{u.y, -u.x} * 0.5;
+        spokes.MoveTo(Vec2{40, 40} + u * 30);
+        spokes.LineTo(Vec2{40, 40} - u * 30 + side);
+        spokes.LineTo(Vec2{40, 40} - u * 30 - side);
+    }
+    OutlineBuilder loop;
+    loop.MoveTo({10, 40});
+    loop.CubicTo({70, 0}, {0, 0}, {60, 40});
+    std::vector<FilledOutline> checkerboard;
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) {
+            const Vec2 min{10.0 + 5 * i, 10.0 + 5 * j};
+            if ((i + j) % 2 == 0) checkerboard.push_back(Fill(Rectangle(min, min + Vec2{5, 5})));
+        }
+    }
+    struct Case {
+        const char* name;
+        std::vector<FilledOutline> fills;
+        size_t contours;
+    };
+    const Case cases[] = {
+        {"same circle both ways", {Fill(circle), Fill(Circle({30, 30}, 10, 32, true))}, 1},
+        {"same circle twice in one fill", {Fill(Join(circle, circle))}, 1},
+        {"same circle twice, even-odd", {Fill(Join(circle, circle), FillRule::kEvenOdd)}, 0},
+        {"halves sharing the diameter", {Fill(Outline{{top}}), Fill(Outline{{bottom}})}, 1},
+        {"cap sharing the arcs", {Fill(Outline{{top}}), Fill(Outline{{cap}})}, 1},
+        {"circles touching", {Fill(Circle({20, 30}, 10)), Fill(Circle({40, 30}, 10))}, 0},
+        {"circle touching inside", {Fill(circle), Fill(Circle({35, 30}, 5))}, 1},
+        {"square touching a circle", {Fill(circle), Fill(Rectangle({40, 20}, {50, 40}))}, 2},
+        {"squares touching at corners", checkerboard, 18},
+        {"spike out and back", {Fill(spike)}, 1},
+        {"twelve bars through one point", {Fill(spokes.Finish())}, 1},
+        {"cubic with a loop", {Fill(loop.Finish())}, 2},
+    };
+    for (const Case& k : cases) {
+        const Outline result = Union(k.fills);
+        ExpectClosedContours(result);
+        if (k.contours > 0) {
+            EXPECT_EQ(result.contours.size(), k.contours) << k.name;
+        }
+        const std::vector<double> expected = FillsCoverage(k.fills, 80, 80);
+        double total = 0.0;
+        for (double v : expected) total += v;
+        EXPECT_LT(LargestDifference(Coverage(result, 80, 80), expected), 1e-6) << k.name;
+        EXPECT_NEAR(SignedArea(result), total, 1e-3) << k.name;
     }
 }
 
