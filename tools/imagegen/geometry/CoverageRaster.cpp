@@ -13,6 +13,7 @@ struct SweepEdge {
     double xTop;
     double dxdy;
     int direction;  // +1 when the edge runs towards larger y, -1 otherwise
+    int fill;       // which polygon the edge belongs to
 
     double XAt(double y) const { return xTop + (y - yTop) * dxdy; }
 };
@@ -86,7 +87,9 @@ private:
 
 class Sweep {
 public:
-    Sweep(const std::vector<SweepEdge>& edges, RowAccumulator& row) : m_edges(edges), m_row(row) {}
+    Sweep(const std::vector<SweepEdge>& edges, const std::vector<FillRule>& rules,
+          RowAccumulator& row)
+        : m_edges(edges), m_rules(rules), m_winding(rules.size(), 0), m_row(row) {}
 
     // One strip between ya and yb in which every active edge spans the whole height.
     void Strip(const std::vector<int>& active, double ya, double yb) {
@@ -152,22 +155,35 @@ private:
         FillOrdered(active, ya, yb);
     }
 
-    // Walks the edges left to right; an edge where the winding number turns nonzero starts a
-    // filled span, one where it returns to zero ends it.
+    // Walks the edges left to right, keeping each polygon's winding number; an edge where the
+    // first polygon starts to paint starts a filled span, one where the last stops ends it.
     void FillOrdered(const std::vector<int>& active, double ya, double yb) {
-        int winding = 0;
+        int painting = 0;
         for (int k : m_order) {
-            const int before = winding;
-            winding += m_edges[active[k]].direction;
-            if (before == 0 && winding != 0) {
+            const SweepEdge& e = m_edges[active[k]];
+            int& winding = m_winding[e.fill];
+            const bool was = Paints(e.fill, winding);
+            winding += e.direction;
+            const bool is = Paints(e.fill, winding);
+            const int before = painting;
+            painting += static_cast<int>(is) - static_cast<int>(was);
+            if (before == 0 && painting != 0) {
                 m_row.AddBoundary(m_xa[k], ya, m_xb[k], yb, +1.0);
-            } else if (before != 0 && winding == 0) {
+            } else if (before != 0 && painting == 0) {
                 m_row.AddBoundary(m_xa[k], ya, m_xb[k], yb, -1.0);
             }
         }
+        // Closed polygons return every winding number to zero across the strip.
+        for (int k : active) m_winding[m_edges[k].fill] = 0;
+    }
+
+    bool Paints(int fill, int winding) const {
+        return m_rules[fill] == FillRule::kNonZero ? winding != 0 : (winding & 1) != 0;
     }
 
     const std::vector<SweepEdge>& m_edges;
+    const std::vector<FillRule>& m_rules;
+    std::vector<int> m_winding;
     RowAccumulator& m_row;
     std::vector<double> m_xa;
     std::vector<double> m_xb;
@@ -177,6 +193,11 @@ private:
 }  // namespace
 
 std::vector<double> RasterizeCoverage(const std::vector<Edge>& edges, int width, int height) {
+    return RasterizeFillsCoverage({FilledEdges{edges, FillRule::kNonZero}}, width, height);
+}
+
+std::vector<double> RasterizeFillsCoverage(const std::vector<FilledEdges>& fills, int width,
+                                           int height) {
     std::vector<double> coverage;
     if (width <= 0 || height <= 0) return coverage;
     coverage.assign(static_cast<size_t>(width) * height, 0.0);
@@ -184,16 +205,20 @@ std::vector<double> RasterizeCoverage(const std::vector<Edge>& edges, int width,
     std::vector<SweepEdge> sweepEdges;
     std::vector<double> stops;
     const double gridBottom = height;
-    for (const Edge& e : edges) {
-        if (e.a.y == e.b.y) continue;  // horizontal edges bound no span
-        const bool down = e.a.y < e.b.y;
-        const Vec2 top = down ? e.a : e.b;
-        const Vec2 bottom = down ? e.b : e.a;
-        if (bottom.y <= 0.0 || top.y >= gridBottom) continue;
-        sweepEdges.push_back(
-            {top.y, bottom.y, top.x, (bottom.x - top.x) / (bottom.y - top.y), down ? 1 : -1});
-        if (top.y > 0.0) stops.push_back(top.y);
-        if (bottom.y < gridBottom) stops.push_back(bottom.y);
+    std::vector<FillRule> rules;
+    for (const FilledEdges& fill : fills) rules.push_back(fill.rule);
+    for (size_t f = 0; f < fills.size(); ++f) {
+        for (const Edge& e : fills[f].edges) {
+            if (e.a.y == e.b.y) continue;  // horizontal edges bound no span
+            const bool down = e.a.y < e.b.y;
+            const Vec2 top = down ? e.a : e.b;
+            const Vec2 bottom = down ? e.b : e.a;
+            if (bottom.y <= 0.0 || top.y >= gridBottom) continue;
+            sweepEdges.push_back({top.y, bottom.y, top.x, (bottom.x - top.x) / (bottom.y - top.y),
+                                  down ? 1 : -1, static_cast<int>(f)});
+            if (top.y > 0.0) stops.push_back(top.y);
+            if (bottom.y < gridBottom) stops.push_back(bottom.y);
+        }
     }
     for (int j = 0; j <= height; ++j) stops.push_back(j);
     std::sort(stops.begin(), stops.end());
@@ -205,7 +230,7 @@ std::vector<double> RasterizeCoverage(const std::vector<Edge>& edges, int width,
                      [&](int p, int q) { return sweepEdges[p].yTop < sweepEdges[q].yTop; });
 
     RowAccumulator row(width);
-    Sweep sweep(sweepEdges, row);
+    Sweep sweep(sweepEdges, rules, row);
     std::vector<int> active;
     size_t nextEdge = 0;
     int currentRow = 0;

@@ -1,4 +1,4 @@
-// Exact area coverage of a grid of unit cells by a polygon filled with the nonzero rule.
+// Exact area coverage of a grid of unit cells by polygons filled with the nonzero or even-odd rule.
 #pragma once
 
 #include <vector>
@@ -13,3 +13,14 @@
 // whose areas per cell are integrated in closed form. Edges may lie partly or wholly outside
 // the grid.
 std::vector<double> RasterizeCoverage(const std::vector<Edge>& edges, int width, int height);
+
+// One filled polygon: its directed edges and the rule that decides which points it paints.
+struct FilledEdges {
+    std::vector<Edge> edges;
+    FillRule rule = FillRule::kNonZero;
+};
+
+// As above, for the union of several polygons each filled by its own rule: the area of the part
+// of each cell that at least one of them paints.
+std::vector<double> RasterizeFillsCoverage(const std::vector<FilledEdges>& fills, int width,
+                                           int height);

@@ -10,6 +10,7 @@
 #include "tools/imagegen/font/FontOutline.h"
 #include "tools/imagegen/geometry/CoverageRaster.h"
 #include "tools/imagegen/geometry/Flatten.h"
+#include "tools/imagegen/geometry/RegionUnion.h"
 #include "tools/imagegen/geometry/TestShapes.h"
 #include "tools/imagegen/pipeline/ImageAssets.h"
 #include "tools/imagegen/svg/SvgDocumentReader.h"
@@ -192,6 +193,15 @@ bool BuildShapeOutline(const ShapeOptions& options, Outline* outline, std::strin
     // Font units have y up; texels have y down, so the font's top maps to inkTop.
     const double scale = options.inkHeight / ink.Height();
     const Vec2 offset{options.inkLeft - scale * ink.min.x, options.inkTop + scale * ink.max.y};
-    *outline = TransformOutline(text.outline, {scale, -scale}, offset);
+    // Glyphs may overlap each other, and a glyph's own contours may overlap (variable fonts
+    // build glyphs from overlapping parts): the field takes only the boundary of their union.
+    std::string why;
+    if (!UnionOfFills(
+            {{TransformOutline(text.outline, {scale, -scale}, offset), FillRule::kNonZero}},
+            outline, &why)) {
+        *error = "the outline of '" + options.text + "' in " + options.fontPath +
+                 " has overlapping contours that cannot be merged: " + why;
+        return false;
+    }
     return true;
 }

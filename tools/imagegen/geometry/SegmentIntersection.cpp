@@ -1,0 +1,392 @@
+#include "tools/imagegen/geometry/SegmentIntersection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/imagegen/geometry/SegmentDistance.h"
+
+namespace {
+
+bool BoxesMeet(const Bounds& a, const Bounds& b, double margin) {
+    return a.min.x <= b.max.x + margin && b.min.x <= a.max.x + margin &&
+           a.min.y <= b.max.y + margin && b.min.y <= a.max.y + margin;
+}
+
+// The box of the segment's defining points, which encloses the curve.
+Bounds Hull(const Segment& s) {
+    Bounds b;
+    b.min = {std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y)};
+    b.max = {std::max(s.from.x, s.to.x), std::max(s.from.y, s.to.y)};
+    if (s.kind != SegmentKind::kLine) {
+        const Vec2 c2 = s.kind == SegmentKind::kCubic ? s.c2 : s.c1;
+        b.min = {std::min({b.min.x, s.c1.x, c2.x}), std::min({b.min.y, s.c1.y, c2.y})};
+        b.max = {std::max({b.max.x, s.c1.x, c2.x}), std::max({b.max.y, s.c1.y, c2.y})};
+    }
+    b.valid = true;
+    return b;
+}
+
+double Size(const Bounds& b) {
+    return std::max(b.Width(), b.Height());
+}
+
+// Roots in (0, 1) of a t² + b t + c, judged against the size of all three coefficients so that
+// rounding noise in `a` neither hides a root nor throws it far away.
+int QuadraticRootsInUnit(double a, double b, double c, double t[2]) {
+    const double scale = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+    if (scale == 0.0) return 0;
+    double roots[2];
+    int count = 0;
+    if (std::fabs(a) <= 1e-12 * scale) {
+        if (std::fabs(b) > 1e-12 * scale) roots[count++] = -c / b;
+    } else {
+        const double discriminant = b * b - 4.0 * a * c;
+        if (discriminant >= 0.0) {
+            const double q = -0.5 * (b + std::copysign(std::sqrt(discriminant), b));
+            roots[count++] = q / a;
+            if (q != 0.0) roots[count++] = c / q;
+        }
+    }
+    int inside = 0;
+    for (int k = 0; k < count; ++k) {
+        if (roots[k] > 0.0 && roots[k] < 1.0) t[inside++] = roots[k];
+    }
+    return inside;
+}
+
+// Parameters inside (0, 1) where coordinate `axis` of s has an extremum.
+int AxisExtrema(const Segment& s, double Vec2::*axis, double t[2]) {
+    const double a = s.from.*axis;
+    const double b = s.c1.*axis;
+    const double c = s.c2.*axis;
+    const double d = s.to.*axis;
+    if (s.kind == SegmentKind::kQuadratic)
+        return QuadraticRootsInUnit(0.0, a - 2.0 * b + d, b - a, t);
+    if (s.kind == SegmentKind::kCubic) {
+        // The derivative divided by 3.
+        return QuadraticRootsInUnit(-a + 3.0 * b - 3.0 * c + d, 2.0 * (a - 2.0 * b + c), b - a, t);
+    }
+    return 0;
+}
+
+// Newton's method on A(s) - B(t) = 0 from (s, t); true with the polished parameters when the
+// curves come within `tolerance` of each other there.
+bool PolishMeeting(const Segment& a, const Segment& b, double tolerance, double* s, double* t) {
+    constexpr double kReach = 1e-7;  // how far beyond an end a meeting may converge
+    double ps = *s;
+    double pt = *t;
+    for (int step = 0; step < 60; ++step) {
+        const Vec2 f = a.PointAt(ps) - b.PointAt(pt);
+        if (f.x == 0.0 && f.y == 0.0) break;
+        const Vec2 da = a.TangentAt(ps);
+        const Vec2 db = b.TangentAt(pt);
+        // Solve da * ds - db * dt = -f.
+        const double det = Cross(db, da);
+        if (det == 0.0) break;
+        const double ds = Cross(db, f) / det;
+        const double dt = Cross(da, f) / det;
+        ps = std::clamp(ps - ds, -kReach, 1.0 + kReach);
+        pt = std::clamp(pt - dt, -kReach, 1.0 + kReach);
+        if (std::fabs(ds) < 1e-15 && std::fabs(dt) < 1e-15) break;
+    }
+    ps = std::clamp(ps, 0.0, 1.0);
+    pt = std::clamp(pt, 0.0, 1.0);
+    if (Length(a.PointAt(ps) - b.PointAt(pt)) > tolerance) return false;
+    *s = ps;
+    *t = pt;
+    return true;
+}
+
+// The parameter of the point of the monotone segment nearest to p, and its distance: the
+// parameter where the segment's dominant coordinate equals p's, polished by Newton's method
+// on (B(t) - p) · B'(t).
+ClosestPoint NearestOnMonotone(const Segment& s, Vec2 p) {
+    if (p == s.from) return {0.0, 0.0};
+    if (p == s.to) return {0.0, 1.0};
+    if (s.IsLine()) return ClosestPointOnSegment(s, p);
+    const Vec2 chord = s.to - s.from;
+    const double Vec2::*axis = std::fabs(chord.x) >= std::fabs(chord.y) ? &Vec2::x : &Vec2::y;
+    // The dominant coordinate is monotone: Newton's method inside a shrinking bracket.
+    const double a = s.from.*axis;
+    const double b = s.to.*axis;
+    if (a == b) return ClosestPointOnSegment(s, p);
+    const double target = std::clamp(p.*axis, std::min(a, b), std::max(a, b));
+    const bool increasing = b > a;
+    double lo = 0.0;
+    double hi = 1.0;
+    double t = (target - a) / (b - a);
+    for (int k = 0; k < 100 && hi - lo > 1e-15; ++k) {
+        const double f = s.PointAt(t).*axis - target;
+        if (f == 0.0) break;
+        if ((f < 0.0) == increasing) {
+            lo = t;
+        } else {
+            hi = t;
+        }
+        const double slope = s.TangentAt(t).*axis;
+        double next = slope != 0.0 ? t - f / slope : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::fabs(next - t) < 1e-15) break;
+        t = next;
+    }
+    for (int step = 0; step < 4; ++step) {
+        const Vec2 offset = s.PointAt(t) - p;
+        const Vec2 d1 = s.TangentAt(t);
+        const double df = Dot(d1, d1) + Dot(offset, s.SecondDerivativeAt(t));
+        if (df <= 0.0) break;
+        t = std::clamp(t - Dot(offset, d1) / df, 0.0, 1.0);
+    }
+    return {Length(s.PointAt(t) - p), t};
+}
+
+// Where the ends of each segment lie on the other; when two distinct such points exist and the
+// curves coincide between them, the segments share that stretch and its two ends are reported.
+bool SharedStretch(const Segment& a, const Segment& b, double tolerance,
+                   std::vector<SegmentHit>* hits) {
+    const Bounds boxA = Hull(a);
+    const Bounds boxB = Hull(b);
+    SegmentHit found[4];
+    Vec2 where[4];
+    int count = 0;
+    auto consider = [&](Vec2 p, const Segment& other, const Bounds& otherBox, bool endOfA,
+                        double endParameter) {
+        if (DistanceToBox(otherBox, p) > tolerance) return;
+        const ClosestPoint c = NearestOnMonotone(other, p);
+        if (c.distance > tolerance) return;
+        for (int k = 0; k < count; ++k) {
+            if (Length(where[k] - p) <= tolerance) return;
+        }
+        found[count] = endOfA ? SegmentHit{endParameter, c.t} : SegmentHit{c.t, endParameter};
+        where[count++] = p;
+    };
+    consider(a.from, b, boxB, true, 0.0);
+    consider(a.to, b, boxB, true, 1.0);
+    consider(b.from, a, boxA, false, 0.0);
+    consider(b.to, a, boxA, false, 1.0);
+    if (count < 2) return false;
+    // The stretch runs between the first and last such point along a.
+    int first = 0;
+    int last = 0;
+    for (int k = 1; k < count; ++k) {
+        if (found[k].s < found[first].s) first = k;
+        if (found[k].s > found[last].s) last = k;
+    }
+    const double s0 = found[first].s;
+    const double s1 = found[last].s;
+    for (double f : {0.25, 0.5, 0.75}) {
+        const Vec2 p = a.PointAt(s0 + f * (s1 - s0));
+        if (NearestOnMonotone(b, p).distance > tolerance) return false;
+    }
+    hits->push_back(found[first]);
+    hits->push_back(found[last]);
+    return true;
+}
+
+void LineWithLine(const Segment& a, const Segment& b, double tolerance,
+                  std::vector<SegmentHit>* hits) {
+    const Vec2 da = a.to - a.from;
+    const Vec2 db = b.to - b.from;
+    const double den = Cross(da, db);
+    const double la = Length(da);
+    const double lb = Length(db);
+    if (std::fabs(den) <= 1e-14 * la * lb) return;  // parallel and not sharing a stretch
+    const Vec2 r = b.from - a.from;
+    double s = Cross(r, db) / den;
+    double t = Cross(r, da) / den;
+    const double marginS = tolerance / la;
+    const double marginT = tolerance / lb;
+    if (s < -marginS || s > 1.0 + marginS || t < -marginT || t > 1.0 + marginT) return;
+    s = std::clamp(s, 0.0, 1.0);
+    t = std::clamp(t, 0.0, 1.0);
+    if (Length(a.PointAt(s) - b.PointAt(t)) > 2.0 * tolerance) return;
+    hits->push_back({s, t});
+}
+
+// A line against a curve: the curve's signed distance from the line's carrier is a polynomial
+// of degree 2 or 3 in t; it is cut at its own extrema into monotone stretches, and each stretch
+// whose ends differ in sign holds exactly one root, found by bisection and polished by Newton.
+// Touching points show as an extremum of (nearly) zero value.
+void LineWithCurve(const Segment& line, const Segment& curve, bool lineFirst, double tolerance,
+                   std::vector<SegmentHit>* hits) {
+    const Vec2 d = line.to - line.from;
+    const double length = Length(d);
+    const Vec2 n{-d.y / length, d.x / length};
+    // Power basis of the curve's points relative to the line's start.
+    Vec2 k0 = curve.from - line.from;
+    Vec2 k1, k2, k3;
+    if (curve.kind == SegmentKind::kQuadratic) {
+        k1 = (curve.c1 - curve.from) * 2.0;
+        k2 = curve.from - curve.c1 * 2.0 + curve.to;
+    } else {
+        k1 = (curve.c1 - curve.from) * 3.0;
+        k2 = (curve.from - curve.c1 * 2.0 + curve.c2) * 3.0;
+        k3 = curve.to - curve.from + (curve.c1 - curve.c2) * 3.0;
+    }
+    const double p0 = Dot(k0, n), p1 = Dot(k1, n), p2 = Dot(k2, n), p3 = Dot(k3, n);
+    auto f = [&](double t) { return ((p3 * t + p2) * t + p1) * t + p0; };
+    auto df = [&](double t) { return (3.0 * p3 * t + 2.0 * p2) * t + p1; };
+    double stops[4] = {0.0, 1.0, 1.0, 1.0};
+    double extrema[2];
+    const int m = QuadraticRootsInUnit(3.0 * p3, 2.0 * p2, p1, extrema);
+    if (m == 2 && extrema[0] > extrema[1]) std::swap(extrema[0], extrema[1]);
+    for (int k = 0; k < m; ++k) stops[k + 1] = extrema[k];
+    stops[m + 1] = 1.0;
+    double roots[5];
+    int count = 0;
+    for (int k = 0; k <= m; ++k) {
+        double lo = stops[k];
+        double hi = stops[k + 1];
+        double flo = f(lo);
+        const double fhi = f(hi);
+        if (std::fabs(flo) <= tolerance) {
+            roots[count++] = lo;
+            continue;
+        }
+        if (k == m && std::fabs(fhi) <= tolerance) roots[count++] = hi;
+        if ((flo < 0.0) == (fhi < 0.0) || std::fabs(fhi) <= tolerance) continue;
+        for (int step = 0; step < 64 && hi - lo > 1e-16; ++step) {
+            const double mid = 0.5 * (lo + hi);
+            const double fm = f(mid);
+            if ((fm < 0.0) == (flo < 0.0)) {
+                lo = mid;
+                flo = fm;
+            } else {
+                hi = mid;
+            }
+        }
+        double t = 0.5 * (lo + hi);
+        const double slope = df(t);
+        if (slope != 0.0) {
+            const double next = t - f(t) / slope;
+            if (next >= lo && next <= hi) t = next;
+        }
+        roots[count++] = t;
+    }
+    const double margin = tolerance / length;
+    for (int k = 0; k < count; ++k) {
+        const double t = roots[k];
+        const Vec2 p = curve.PointAt(t);
+        double s = Dot(p - line.from, d) / (length * length);
+        if (s < -margin || s > 1.0 + margin) continue;
+        s = std::clamp(s, 0.0, 1.0);
+        if (Length(line.PointAt(s) - p) > 2.0 * tolerance) continue;
+        hits->push_back(lineFirst ? SegmentHit{s, t} : SegmentHit{t, s});
+    }
+}
+
+struct CurvePair {
+    const Segment& a;
+    const Segment& b;
+    double tolerance;
+    double leaf;
+    std::vector<SegmentHit>* hits;
+};
+
+// Bounding-box subdivision: the larger piece is halved until both are small, and Newton's
+// method, started in the middle of the two pieces, finds the meeting point there.
+void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, const Segment& b,
+                 double b0, double b1, int depth) {
+    const Bounds boxA = Hull(a);
+    const Bounds boxB = Hull(b);
+    if (!BoxesMeet(boxA, boxB, pair.tolerance)) return;
+    const double sizeA = Size(boxA);
+    const double sizeB = Size(boxB);
+    if ((sizeA <= pair.leaf && sizeB <= pair.leaf) || depth >= 50) {
+        double s = 0.5 * (a0 + a1);
+        double t = 0.5 * (b0 + b1);
+        if (PolishMeeting(pair.a, pair.b, pair.tolerance, &s, &t)) pair.hits->push_back({s, t});
+        return;
+    }
+    Segment first, second;
+    if (sizeA >= sizeB) {
+        SplitSegment(a, 0.5, &first, &second);
+        const double mid = 0.5 * (a0 + a1);
+        CurvePieces(pair, first, a0, mid, b, b0, b1, depth + 1);
+        CurvePieces(pair, second, mid, a1, b, b0, b1, depth + 1);
+    } else {
+        SplitSegment(b, 0.5, &first, &second);
+        const double mid = 0.5 * (b0 + b1);
+        CurvePieces(pair, a, a0, a1, first, b0, mid, depth + 1);
+        CurvePieces(pair, a, a0, a1, second, mid, b1, depth + 1);
+    }
+}
+
+}  // namespace
+
+void IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
+                               std::vector<SegmentHit>* hits) {
+    const size_t start = hits->size();
+    if (!BoxesMeet(Hull(a), Hull(b), tolerance)) return;
+    if (SharedStretch(a, b, tolerance, hits)) return;
+    if (a.IsLine() && b.IsLine()) {
+        LineWithLine(a, b, tolerance, hits);
+    } else if (a.IsLine()) {
+        LineWithCurve(a, b, true, tolerance, hits);
+    } else if (b.IsLine()) {
+        LineWithCurve(b, a, false, tolerance, hits);
+    } else {
+        const double size = std::max(Size(Hull(a)), Size(Hull(b)));
+        const CurvePair pair{a, b, tolerance, std::max(1e-2 * size, 64.0 * tolerance), hits};
+        CurvePieces(pair, a, 0.0, 1.0, b, 0.0, 1.0, 0);
+    }
+    // The same meeting found from neighbouring pieces of the subdivision appears more than
+    // once; keep one of each cluster.
+    std::sort(hits->begin() + static_cast<std::ptrdiff_t>(start), hits->end(),
+              [](const SegmentHit& p, const SegmentHit& q) { return p.s < q.s; });
+    size_t kept = start;
+    for (size_t k = start; k < hits->size(); ++k) {
+        bool repeat = false;
+        for (size_t j = start; j < kept && !repeat; ++j) {
+            repeat = Length(a.PointAt((*hits)[j].s) - a.PointAt((*hits)[k].s)) <= tolerance &&
+                     Length(b.PointAt((*hits)[j].t) - b.PointAt((*hits)[k].t)) <= tolerance;
+        }
+        if (!repeat) (*hits)[kept++] = (*hits)[k];
+    }
+    hits->resize(kept);
+}
+
+int MonotoneSplitParameters(const Segment& s, double t[4]) {
+    double all[4];
+    int count = AxisExtrema(s, &Vec2::x, all);
+    count += AxisExtrema(s, &Vec2::y, all + count);
+    // Insertion sort of at most four values (std::sort's unrolled form trips -Warray-bounds).
+    for (int k = 1; k < count; ++k) {
+        for (int j = k; j > 0 && all[j] < all[j - 1]; --j) std::swap(all[j], all[j - 1]);
+    }
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+        // Extrema a hair from an end or from each other would only leave slivers of curve.
+        if (all[k] < 1e-9 || all[k] > 1.0 - 1e-9) continue;
+        if (kept > 0 && all[k] - t[kept - 1] < 1e-9) continue;
+        t[kept++] = all[k];
+    }
+    return kept;
+}
+
+Segment SubSegment(const Segment& s, double t0, double t1) {
+    if (t0 <= 0.0 && t1 >= 1.0) return s;
+    Segment first, second;
+    if (t1 < 1.0) {
+        SplitSegment(s, t1, &first, &second);
+    } else {
+        first = s;
+    }
+    if (t0 <= 0.0) return first;
+    Segment head, tail;
+    SplitSegment(first, t0 / t1, &head, &tail);
+    return tail;
+}
+
+Segment ReversedSegment(const Segment& s) {
+    Segment r = s;
+    r.from = s.to;
+    r.to = s.from;
+    if (s.kind == SegmentKind::kCubic) {
+        r.c1 = s.c2;
+        r.c2 = s.c1;
+    } else if (s.kind == SegmentKind::kLine) {
+        r.c1 = r.from;
+        r.c2 = r.to;
+    }
+    return r;
+}

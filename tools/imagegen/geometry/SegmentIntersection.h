@@ -1,0 +1,33 @@
+// Where two segments (lines, quadratic or cubic Béziers) meet, found on the curves themselves.
+#pragma once
+
+#include <vector>
+
+#include "tools/imagegen/geometry/Outline.h"
+
+// One meeting point: parameter s on the first segment and t on the second.
+struct SegmentHit {
+    double s = 0.0;
+    double t = 0.0;
+};
+
+// Appends to *hits the points where a and b meet: crossings, touching points and shared end
+// points, each located so that the two curves lie within `tolerance` of each other there (in
+// practice far closer: Newton's method polishes every point to rounding). Where the segments run
+// along each other for a stretch (collinear lines, coincident curve pieces) the two ends of the
+// shared stretch are reported instead of the points inside it. Both segments must be monotone in
+// x and in y (split at their extrema), which bounds each curve by the box of its end points and
+// keeps it free of loops.
+void IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
+                               std::vector<SegmentHit>* hits);
+
+// Parameters inside (0, 1) where the segment's x or y has an extremum, ascending, without
+// repeats; splitting there leaves pieces monotone in both coordinates. Returns how many (at most
+// 4). Rounding noise in the leading coefficient does not hide an extremum.
+int MonotoneSplitParameters(const Segment& s, double t[4]);
+
+// The part of s between parameters t0 < t1, of the same kind, parameterised linearly in t.
+Segment SubSegment(const Segment& s, double t0, double t1);
+
+// The same curve traced from `to` to `from`.
+Segment ReversedSegment(const Segment& s);
