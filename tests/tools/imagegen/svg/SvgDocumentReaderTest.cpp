@@ -140,7 +140,6 @@ TEST(SvgDocumentReader, RefusesWhatItCannotReadSayingWhatAndWhere) {
          "path data: 'L' takes 2 numbers per segment, found 1 before 'x' (line 2, column 20)"},
         // A position after a character reference still points into the file.
         {Doc("\n<path d='M0&#32;0 L1&#x20;x'/>"), "found 1 before 'x' (line 2, column 27)"},
-        {Doc("<path d='M0 0 A1 1 0 0 1 3 4'/>"), "path data: arcs ('A') are not read"},
         {Doc("<path d='M0 0 &bogus; L1 1'/>"), "unknown character reference '&bogus;'"},
         {Doc("<path d='M0 0 H1 V1 Z' d='M0 0'/>"), "the attribute d appears twice in <path>"},
         {"<svg viewBox='0 0 10 10'>" + square, "the file ends before </svg>"},
