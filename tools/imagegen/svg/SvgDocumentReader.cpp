@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "tools/imagegen/geometry/BoxClip.h"
 #include "tools/imagegen/geometry/Transform.h"
 #include "tools/imagegen/svg/CssStyle.h"
 #include "tools/imagegen/svg/Gunzip.h"
@@ -81,6 +82,7 @@ enum class Reason {
     kHidden,
     kNotDisplayed,
     kEmpty,
+    kClippedAway,
     kLine,
     kLowOpacity,
     kStroke,
@@ -105,6 +107,7 @@ constexpr ReasonText kReasons[static_cast<int>(Reason::kCount)] = {
     {"hidden (visibility)", "", "", nullptr},
     {"not displayed (display:none)", "", "", nullptr},
     {"empty", "", "", nullptr},
+    {"outside their clip path", "", "", nullptr},
     {"lines (a line has no area)", "", "", nullptr},
     {"with an effective opacity below one half", "element", "elements",
      "left out: effective opacity below one half"},
@@ -141,6 +144,11 @@ struct Context {
     SvgPaint stroke = NoPaint();
     double strokeWidth = 1.0;
     double opacity = 1.0;  // the product of the groups' opacity
+    // The intersection of the rectangular clip paths of the element and its groups, in the
+    // root's user space.
+    bool clipped = false;
+    Bounds clip;
+    std::string clipReference;  // the element's own clip-path, until it is resolved
 };
 
 class DocumentReader {
@@ -333,8 +341,11 @@ private:
         const Vec2 v = context->viewport;
         ReadSvgLength(value("stroke-width"), std::sqrt(0.5 * (v.x * v.x + v.y * v.y)),
                       &context->strokeWidth);
-        const std::pair<const char*, Reason> effects[] = {
-            {"filter", Reason::kFilter}, {"mask", Reason::kMask}, {"clip-path", Reason::kClip}};
+        context->clipReference.clear();
+        const std::string& clip = value("clip-path");
+        if (!clip.empty() && clip != "none" && clip != "inherit") context->clipReference = clip;
+        const std::pair<const char*, Reason> effects[] = {{"filter", Reason::kFilter},
+                                                          {"mask", Reason::kMask}};
         for (const auto& [property, reason] : effects) {
             const std::string& text = value(property);
             if (!text.empty() && text != "none" && text != "inherit") Tally(index, reason);
@@ -377,6 +388,7 @@ private:
                 context.ctm = context.ctm * map;
             }
         }
+        if (!context.clipReference.empty()) ApplyClip(index, &context);
         if (name == "use") return RenderUse(index, context);
         if (IsShape(name)) return RenderShape(index, context);
         if (name == "svg" && !root) {
@@ -391,6 +403,86 @@ private:
         for (size_t child : e.children) {
             if (!Render(child, context, true)) return false;
         }
+        return true;
+    }
+
+    // Cuts the context to the element's clip path where that is a rectangle whose sides stay
+    // parallel to the axes in the root's user space (the common clip of flags and icons to
+    // their frame); other clip paths are not applied, with a note.
+    void ApplyClip(size_t index, Context* context) {
+        const std::string reference = context->clipReference;
+        context->clipReference.clear();
+        SvgPaint target;
+        const auto found = ReadSvgPaint(reference, &target) && target.kind == SvgPaint::kReference
+                               ? m_ids.find(target.id)
+                               : m_ids.end();
+        if (found == m_ids.end()) return;  // a reference to nothing does not clip
+        const XmlElement& clipPath = m_document.elements[found->second];
+        Bounds box;
+        if (!RectangleClip(clipPath, context->ctm, &box)) {
+            Tally(index, Reason::kClip);
+            return;
+        }
+        if (context->clipped) {
+            box.min = {std::max(box.min.x, context->clip.min.x),
+                       std::max(box.min.y, context->clip.min.y)};
+            box.max = {std::min(box.max.x, context->clip.max.x),
+                       std::min(box.max.y, context->clip.max.y)};
+        }
+        context->clipped = true;
+        context->clip = box;
+    }
+
+    // The box that a <clipPath> of one <rect> covers in the root's user space, when its sides
+    // are parallel to the axes there.
+    bool RectangleClip(const XmlElement& clipPath, const Affine2& ctm, Bounds* box) const {
+        if (LocalName(clipPath) != "clipPath") return false;
+        if (const XmlAttribute* units = clipPath.Find("clipPathUnits")) {
+            if (Trim(units->value) == "objectBoundingBox") return false;
+        }
+        const XmlElement* rect = nullptr;
+        for (size_t child : clipPath.children) {
+            const XmlElement& c = m_document.elements[child];
+            const std::string_view name = LocalName(c);
+            if (name == "title" || name == "desc" || name == "metadata" || name.empty()) continue;
+            if (name != "rect" || rect != nullptr) return false;
+            rect = &c;
+        }
+        if (rect == nullptr) return false;
+        Affine2 map = ctm;
+        for (const XmlElement* e : {&clipPath, rect}) {
+            if (const XmlAttribute* t = e->Find("transform")) {
+                Affine2 m;
+                size_t at = 0;
+                std::string message;
+                if (!ReadSvgTransform(t->value, &m, &at, &message)) return false;
+                map = map * m;
+            }
+        }
+        const double scale = map.MaxStretch();
+        const bool straight =
+            std::fabs(map.b) <= 1e-12 * scale && std::fabs(map.c) <= 1e-12 * scale;
+        const bool turned = std::fabs(map.a) <= 1e-12 * scale && std::fabs(map.d) <= 1e-12 * scale;
+        if (!(scale > 0.0) || (!straight && !turned)) return false;
+        double v[4] = {0.0, 0.0, 0.0, 0.0};
+        const char* names[4] = {"x", "y", "width", "height"};
+        for (int k = 0; k < 4; ++k) {
+            if (const XmlAttribute* a = rect->Find(names[k])) ReadSvgLength(a->value, 0.0, &v[k]);
+        }
+        for (const char* radius : {"rx", "ry"}) {
+            double r = 0.0;
+            const XmlAttribute* a = rect->Find(radius);
+            if (a != nullptr && ReadSvgLength(a->value, 0.0, &r) && r > 0.0) return false;
+        }
+        if (!(v[2] > 0.0 && v[3] > 0.0)) {
+            *box = {{0.0, 0.0}, {0.0, 0.0}, true};  // clips everything away
+            return true;
+        }
+        const Vec2 p = map.Apply({v[0], v[1]});
+        const Vec2 q = map.Apply({v[0] + v[2], v[1] + v[3]});
+        *box = {{std::min(p.x, q.x), std::min(p.y, q.y)},
+                {std::max(p.x, q.x), std::max(p.y, q.y)},
+                true};
         return true;
     }
 
@@ -518,7 +610,12 @@ private:
             m_drawing->fills.clear();
             return true;
         }
-        m_drawing->fills.push_back({TransformOutline(outline, context.ctm), context.rule});
+        Outline placed = TransformOutline(outline, context.ctm);
+        if (context.clipped) {
+            placed = ClipOutlineToBox(placed, context.clip);
+            if (placed.Empty()) return Tally(index, Reason::kClippedAway);
+        }
+        m_drawing->fills.push_back({std::move(placed), context.rule});
         return true;
     }
 
@@ -527,11 +624,18 @@ private:
                     OutlineBuilder* builder) {
         const double diagonal =
             std::sqrt(0.5 * (viewport.x * viewport.x + viewport.y * viewport.y));
+        // The geometry given as attributes, or as properties in the style attribute, which
+        // take precedence.
+        std::vector<CssDeclaration> styled;
+        if (const XmlAttribute* style = e.Find("style")) styled = ReadCssDeclarations(style->value);
         auto length = [&](const char* attribute, double base, double fallback) {
             double v = fallback;
-            if (const XmlAttribute* a = e.Find(attribute)) {
-                if (Trim(a->value) != "auto") ReadSvgLength(a->value, base, &v);
+            std::string_view text;
+            if (const XmlAttribute* a = e.Find(attribute)) text = a->value;
+            for (const CssDeclaration& d : styled) {
+                if (d.property == attribute) text = d.value;
             }
+            if (!text.empty() && Trim(text) != "auto") ReadSvgLength(text, base, &v);
             return v;
         };
         if (name == "path") {

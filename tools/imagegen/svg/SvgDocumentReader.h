@@ -44,8 +44,8 @@ struct SvgDrawing {
 // presentation attributes, <style> sheets (type, .class and #id selectors) and style
 // attributes, inherited through groups. The contents of <defs>, <symbol>, <clipPath>, <mask>,
 // <pattern>, <marker> and of elements in another namespace are drawn only through <use>.
-// Strokes, text and images are left out with a note; filters, masks and clip paths are not
-// applied, with a note.
+// Strokes, text and images are left out with a note. Clip paths of one rectangle that stays
+// parallel to the axes are applied; filters, masks and other clip paths are not, with a note.
 //
 // On failure *error says what is wrong and, where that has a place, ends with
 // " (line L, column C)"; drawing->notes still holds the notes about what was left out.

@@ -142,6 +142,14 @@ TEST(SvgDocumentReader, PaintsTheFilledShapesWhereTheirTransformsPutThem) {
          "<x:g xmlns:x='urn:x'><rect width='99' height='99'/></x:g>"
          "<rect width='1' height='1'/>",
          {{0, 0}, {1, 1}, true}},
+        // A clip path of one rectangle cuts what it clips, in the clipped element's user space.
+        {"rectangle clip",
+         "<clipPath id='c'><rect x='5' y='5' width='10' height='10'/></clipPath>"
+         "<g clip-path='url(#c)' transform='scale(2)'><circle cx='5' cy='5' r='8'/></g>",
+         {{10, 10}, {26, 26}, true}},
+        {"geometry in the style attribute",
+         "<rect width='10' height='10' style='width:20px'/>",
+         {{0, 0}, {20, 10}, true}},
         {"switch draws its first child that applies",
          "<switch><foreignObject requiredExtensions='urn:x'/><rect width='1' height='1'/>"
          "<rect width='99' height='99'/></switch>",
@@ -238,7 +246,9 @@ TEST(SvgDocumentReader, NotesNameWhatIsLeftOutAndWhere) {
                                     "\n<path d='M0 0 H5 V5 Z' opacity='0.2'/>"
                                     "\n<text>hello</text><image href='a.png'/>"
                                     "\n<g filter='url(#f)'><rect width='1' height='1'/></g>"
-                                    "\n<use href='#nowhere'/>"),
+                                    "\n<use href='#nowhere'/>"
+                                    "\n<clipPath id='c'><circle r='5'/></clipPath>"
+                                    "<rect width='1' height='1' clip-path='url(#c)'/>"),
                                 &drawing, &error))
         << error;
     const char* const expected[] = {
@@ -248,6 +258,7 @@ TEST(SvgDocumentReader, NotesNameWhatIsLeftOutAndWhere) {
         "1 image left out: raster images are not read (<image> line 4)",
         "1 filter not applied: the elements are drawn without them (<g> line 5)",
         "1 <use> element left out: the element referred to is not in the file (<use> line 6)",
+        "1 clip path not applied: the elements are drawn unclipped (<rect> line 7)",
     };
     const std::string notes = AllNotes(drawing);
     for (const char* note : expected) {
