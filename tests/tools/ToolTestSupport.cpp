@@ -40,13 +40,15 @@ std::string Quote(const std::string& s) {
 RunResult RunTool(const std::string& program, const std::vector<std::string>& arguments) {
     ScratchDir scratch;
     const std::string errorFile = scratch.File("stderr.txt");
+    const std::string outputFile = scratch.File("stdout.txt");
     std::string command = Quote(program);
     for (const std::string& a : arguments) command += " " + Quote(a);
-    command += " 2>" + Quote(errorFile) + " >/dev/null";
+    command += " 2>" + Quote(errorFile) + " >" + Quote(outputFile);
     RunResult result;
     const int status = std::system(command.c_str());
     if (status != -1 && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     result.errorOutput = ReadText(errorFile);
+    result.output = ReadText(outputFile);
     return result;
 }
 

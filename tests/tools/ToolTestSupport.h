@@ -23,9 +23,11 @@ private:
 struct RunResult {
     int exitCode = -1;
     std::string errorOutput;
+    std::string output;  // what it printed on stdout
 };
 
-// Runs `program` with `arguments` (each quoted for the shell) and collects its stderr.
+// Runs `program` with `arguments` (each quoted for the shell) and collects its stderr and
+// stdout.
 RunResult RunTool(const std::string& program, const std::vector<std::string>& arguments);
 
 std::vector<uint8_t> ReadBytes(const std::string& path);

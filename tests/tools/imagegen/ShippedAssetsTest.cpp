@@ -89,7 +89,9 @@ TEST(ShippedAssets, OutlineSvgHoldsTheImageCurvesInTexelCoordinates) {
     EXPECT_EQ(drawing.viewBox.y, 0.0);
     EXPECT_EQ(drawing.viewBox.width, 256.0);
     EXPECT_EQ(drawing.viewBox.height, 64.0);
-    const Outline& parsed = drawing.outline;
+    ASSERT_EQ(drawing.fills.size(), 1u);
+    EXPECT_TRUE(drawing.notes.empty());
+    const Outline& parsed = drawing.fills[0].outline;
     if (!FileExists(DF_TEST_FONT_BOLD)) GTEST_SKIP() << "the font is not installed";
     ShapeOptions options;
     options.fontPath = DF_TEST_FONT_BOLD;

@@ -117,7 +117,9 @@ int main(int argc, char** argv) {
     }
     Outline outline;
     std::vector<std::string> notes;
-    const bool built = BuildShapeOutline(shape, &outline, &error, &notes);
+    ShapePlacement placement;
+    const bool built = BuildShapeOutline(shape, &outline, &error, &notes, &placement);
+    // What was not drawn is told whether or not the image can be made.
     for (const std::string& note : notes) std::fprintf(stderr, "dfimagegen: %s\n", note.c_str());
     if (!built) {
         std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
@@ -133,6 +135,11 @@ int main(int argc, char** argv) {
     if (!WriteImageAssets(outline, channels, outDir, referenceFiles, &error)) {
         std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
         return 1;
+    }
+    if (placement.known) {
+        // Adding zero turns -0 into 0.
+        std::printf("placement: scale %.17g offset %.17g %.17g\n", placement.scale,
+                    placement.offset.x + 0.0, placement.offset.y + 0.0);
     }
     return 0;
 }

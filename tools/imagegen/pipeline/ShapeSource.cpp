@@ -12,6 +12,7 @@
 #include "tools/imagegen/geometry/Flatten.h"
 #include "tools/imagegen/geometry/RegionUnion.h"
 #include "tools/imagegen/geometry/TestShapes.h"
+#include "tools/imagegen/geometry/Transform.h"
 #include "tools/imagegen/pipeline/ImageAssets.h"
 #include "tools/imagegen/svg/SvgDocumentReader.h"
 
@@ -21,15 +22,47 @@ constexpr double kMaxInkHeight = 256.0;
 constexpr double kMaxInkOffset = 1024.0;
 constexpr double kMaxLetterSpacing = 10000.0;
 
-// An SVG drawing's paths in texel coordinates, its viewBox fitted whole into the image and
-// centred.
-bool FitSvgDrawing(const std::string& path, const SvgDrawing& drawing, Outline* outline,
-                   std::string* error) {
-    const SvgViewBox& box = drawing.viewBox;
-    const double scale = std::min(kImageWidth / box.width, kImageHeight / box.height);
-    const Vec2 offset{0.5 * (kImageWidth - scale * box.width) - scale * box.x,
-                      0.5 * (kImageHeight - scale * box.height) - scale * box.y};
-    Outline fitted = TransformOutline(drawing.outline, {scale, scale}, offset);
+// Texels beyond the image's edge within which a contour can still change the field inside it.
+constexpr double kFieldMargin = 4.0;
+
+bool OutsideImage(const Contour& contour) {
+    Bounds box;
+    for (const Segment& s : contour) {
+        const Bounds b = HullBounds(s);
+        if (!box.valid) {
+            box = b;
+        } else {
+            box.min = {std::min(box.min.x, b.min.x), std::min(box.min.y, b.min.y)};
+            box.max = {std::max(box.max.x, b.max.x), std::max(box.max.y, b.max.y)};
+        }
+    }
+    return box.max.x < -kFieldMargin || box.min.x > kImageWidth + kFieldMargin ||
+           box.max.y < -kFieldMargin || box.min.y > kImageHeight + kFieldMargin;
+}
+
+// An SVG drawing's painted regions placed in the image and joined into one outline. Contours
+// wholly outside the image are dropped: a contour whose box misses the image adds nothing to
+// the winding inside it.
+bool PlaceSvgDrawing(const std::string& path, const SvgDrawing& drawing,
+                     const ShapePlacement& placement, Outline* outline, std::string* error,
+                     std::vector<std::string>* notes) {
+    const Affine2 map{placement.scale,   0.0, 0.0, placement.scale, placement.offset.x,
+                      placement.offset.y};
+    std::vector<FilledOutline> placed;
+    bool dropped = false;
+    for (const FilledOutline& fill : drawing.fills) {
+        FilledOutline kept;
+        kept.rule = fill.rule;
+        for (Contour& contour : TransformOutline(fill.outline, map).contours) {
+            if (OutsideImage(contour)) {
+                dropped = true;
+            } else {
+                kept.outline.contours.push_back(std::move(contour));
+            }
+        }
+        if (!kept.outline.Empty()) placed.push_back(std::move(kept));
+    }
+    Outline fitted = UnionOfFills(placed);
     // Curves are flattened at the 16× reference scale, so a shape reaching far beyond the
     // image would only cost time and memory. The control points are checked as well as the
     // curves' extent; the comparisons also refuse coordinates that overflowed in the scaling.
@@ -45,7 +78,7 @@ bool FitSvgDrawing(const std::string& path, const SvgDrawing& drawing, Outline* 
     }
     if (!allNear) {
         *error = path +
-                 ": the paths or their control points reach more than 1024 texels "
+                 ": the shapes or their control points reach more than 1024 texels "
                  "beyond the image (far outside the viewBox)";
         return false;
     }
@@ -55,9 +88,17 @@ bool FitSvgDrawing(const std::string& path, const SvgDrawing& drawing, Outline* 
         coverage.empty() ? 0.0 : *std::max_element(coverage.begin(), coverage.end());
     if (!(most >= 0.5 / 255.0)) {
         *error = path +
-                 ": the paths cover nothing of the image (they are empty or outside the "
+                 ": the shapes cover nothing of the image (they are empty or outside the "
                  "viewBox)";
         return false;
+    }
+    const Bounds ink = OutlineBounds(fitted);
+    const double slack = 1e-9;
+    if (dropped || ink.min.x < -slack || ink.min.y < -slack || ink.max.x > kImageWidth + slack ||
+        ink.max.y > kImageHeight + slack) {
+        notes->push_back(path +
+                         ": the art reaches beyond the 256 x 64 image at this placement; what "
+                         "lies outside is cut off");
     }
     *outline = std::move(fitted);
     return true;
@@ -88,7 +129,7 @@ ParseResult ParseShapeOption(int argc, char** argv, int* index, ShapeOptions* op
         {"--ink-height", &options->inkHeight},
     };
     const bool known = name == "--font" || name == "--text" || name == "--shape" ||
-                       name == "--svg" ||
+                       name == "--svg" || name == "--focus" ||
                        std::any_of(std::begin(numbers), std::end(numbers),
                                    [&](const NumberOption& n) { return name == n.name; });
     if (!known) return ParseResult::kNotShapeOption;
@@ -102,6 +143,18 @@ ParseResult ParseShapeOption(int argc, char** argv, int* index, ShapeOptions* op
     } else if (name == "--svg") {
         options->kind = ShapeKind::kSvg;
         options->svgPath = value;
+    } else if (name == "--focus") {
+        const std::string text = value;
+        const size_t comma = text.find(',');
+        double x = 0.0;
+        double y = 0.0;
+        if (comma == std::string::npos || !ParseNumber(text.substr(0, comma).c_str(), &x) ||
+            !ParseNumber(text.substr(comma + 1).c_str(), &y)) {
+            *error = "--focus needs a point X,Y in the SVG's user units, not '" + text + "'";
+            return ParseResult::kFailed;
+        }
+        options->hasFocus = true;
+        options->focus = {x, y};
     } else if (name == "--text") {
         options->text = value;
     } else if (name == "--shape") {
@@ -134,14 +187,34 @@ const char* ShapeOptionsHelp() {
            "  --ink-top Y            texels above the text's ink (default 3)\n"
            "  --ink-height H         texels from the top to the bottom of the ink (default 58)\n"
            "  --shape circle|square  a test shape with known distances instead of text\n"
-           "  --svg FILE             the paths of an SVG file instead of text: M L H V Q T C S Z\n"
-           "                         path data, every path filled by the nonzero rule; the\n"
-           "                         viewBox (or 0 0 width height) is fitted whole into the\n"
-           "                         256 x 64 image, aspect kept, centred, y down\n";
+           "  --svg FILE             the filled shapes of an SVG (or .svgz) file instead of\n"
+           "                         text, as tools/README.md lists; the viewBox (or 0 0\n"
+           "                         width height) is fitted whole into the 256 x 64 image,\n"
+           "                         aspect kept, against the left edge (centred when 4:1 or\n"
+           "                         wider); prints 'placement: scale S offset X Y'\n"
+           "  --focus X,Y            with --svg: the same scale, but user-space point (X, Y)\n"
+           "                         placed at texel (32, 32), where the demo magnifies most\n";
+}
+
+ShapePlacement PlaceSvgViewBox(const SvgViewBox& box, const ShapeOptions& options) {
+    ShapePlacement placement;
+    placement.known = true;
+    const double scale = std::min(kImageWidth / box.width, kImageHeight / box.height);
+    placement.scale = scale;
+    if (options.hasFocus) {
+        placement.offset = Vec2{32.0, 32.0} - options.focus * scale;
+    } else if (box.width >= 4.0 * box.height) {
+        placement.offset = {0.5 * (kImageWidth - scale * box.width) - scale * box.x,
+                            0.5 * (kImageHeight - scale * box.height) - scale * box.y};
+    } else {
+        placement.offset = {-scale * box.x,
+                            0.5 * (kImageHeight - scale * box.height) - scale * box.y};
+    }
+    return placement;
 }
 
 bool BuildShapeOutline(const ShapeOptions& options, Outline* outline, std::string* error,
-                       std::vector<std::string>* notes) {
+                       std::vector<std::string>* notes, ShapePlacement* placement) {
     if (options.kind == ShapeKind::kCircle) {
         *outline = TestCircle();
         return true;
@@ -152,16 +225,20 @@ bool BuildShapeOutline(const ShapeOptions& options, Outline* outline, std::strin
     }
     if (options.kind == ShapeKind::kSvg) {
         SvgDrawing drawing;
-        if (!LoadSvgFile(options.svgPath, &drawing, error) ||
-            !FitSvgDrawing(options.svgPath, drawing, outline, error)) {
-            return false;
+        SvgReadOptions read;
+        read.fitWidth = kImageWidth;
+        read.fitHeight = kImageHeight;
+        const bool loaded = LoadSvgFile(options.svgPath, &drawing, error, read);
+        std::vector<std::string> told;
+        for (const std::string& note : drawing.notes) told.push_back(options.svgPath + ": " + note);
+        bool ok = loaded;
+        if (ok) {
+            const ShapePlacement placed = PlaceSvgViewBox(drawing.viewBox, options);
+            ok = PlaceSvgDrawing(options.svgPath, drawing, placed, outline, error, &told);
+            if (ok && placement != nullptr) *placement = placed;
         }
-        if (notes != nullptr) {
-            for (const std::string& note : drawing.notes) {
-                notes->push_back(options.svgPath + ": " + note);
-            }
-        }
-        return true;
+        if (notes != nullptr) notes->insert(notes->end(), told.begin(), told.end());
+        return ok;
     }
     if (options.fontPath.empty()) {
         *error = "no font given (--font FILE)";

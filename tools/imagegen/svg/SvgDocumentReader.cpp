@@ -1,528 +1,744 @@
 #include "tools/imagegen/svg/SvgDocumentReader.h"
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
+#include "tools/imagegen/geometry/BoxClip.h"
+#include "tools/imagegen/geometry/Transform.h"
+#include "tools/imagegen/svg/CssStyle.h"
+#include "tools/imagegen/svg/Gunzip.h"
 #include "tools/imagegen/svg/SvgPathReader.h"
+#include "tools/imagegen/svg/SvgShapes.h"
+#include "tools/imagegen/svg/SvgTransformReader.h"
+#include "tools/imagegen/svg/XmlDocument.h"
 
 namespace {
 
-constexpr size_t kNoPosition = static_cast<size_t>(-1);
-constexpr size_t kMaxDepth = 256;
+constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
+// How many places a note lists before it stops.
+constexpr size_t kPlacesShown = 4;
 
 bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-bool IsNameStart(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
 }
 
-bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-// The character at `pos` as a message shows it.
-std::string Describe(std::string_view text, size_t pos) {
-    return DescribeCharacter(text, pos, "the end");
-}
-
-void AppendUtf8(unsigned long code, std::string* out) {
-    if (code < 0x80) {
-        *out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        *out += static_cast<char>(0xC0 | (code >> 6));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        *out += static_cast<char>(0xE0 | (code >> 12));
-        *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        *out += static_cast<char>(0xF0 | (code >> 18));
-        *out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        *out += static_cast<char>(0x80 | (code & 0x3F));
+bool OneOf(std::string_view name, std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+        if (name == n) return true;
     }
+    return false;
 }
 
-// The attributes the reader looks at.
-enum Attribute { kD, kTransform, kViewBox, kWidth, kHeight, kPreserveAspectRatio, kAttributeCount };
-constexpr const char* kAttributeNames[kAttributeCount] = {
-    "d", "transform", "viewBox", "width", "height", "preserveAspectRatio"};
+// Elements whose content is drawn only where a <use> refers to it, and those that draw
+// nothing themselves.
+bool IsNotDrawnWhereItStands(std::string_view name) {
+    return OneOf(name, {"defs",
+                        "symbol",
+                        "clipPath",
+                        "mask",
+                        "pattern",
+                        "marker",
+                        "linearGradient",
+                        "radialGradient",
+                        "filter",
+                        "metadata",
+                        "title",
+                        "desc",
+                        "style",
+                        "script",
+                        "font",
+                        "font-face",
+                        "cursor",
+                        "view",
+                        "animate",
+                        "animateMotion",
+                        "animateTransform",
+                        "set",
+                        "solidColor",
+                        "hatch"});
+}
 
-// An attribute's value with its character references replaced, and where in the document each
-// of its bytes came from, so that errors inside it point into the file.
-struct AttributeValue {
-    bool present = false;
-    std::string text;
-    size_t start = 0;             // the raw value's first byte
-    size_t end = 0;               // just past its last byte
-    std::vector<size_t> origins;  // per byte of `text`; empty when `text` is the raw value
+bool IsShape(std::string_view name) {
+    return OneOf(name, {"path", "rect", "circle", "ellipse", "polygon", "polyline", "line"});
+}
 
-    size_t SourceOffset(size_t k) const {
-        if (k >= text.size()) return end;
-        return origins.empty() ? start + k : origins[k];
-    }
-    bool Blank() const {
-        for (char c : text) {
-            if (!IsSpace(c)) return false;
-        }
-        return true;
-    }
+// Why something that a browser may draw is not drawn here, or not drawn as it is there. The
+// first ones are told only when nothing is drawn at all; the others always, in notes.
+enum class Reason {
+    kFillNone,
+    kHidden,
+    kNotDisplayed,
+    kEmpty,
+    kClippedAway,
+    kLine,
+    kLowOpacity,
+    kStroke,
+    kText,
+    kImage,
+    kFilter,
+    kMask,
+    kClip,
+    kMissingReference,
+    kCount
 };
 
-using Attributes = std::array<AttributeValue, kAttributeCount>;
-
-enum class ElementRole {
-    kGroup,        // drawn with its children: <g>, <a>, <switch>
-    kPath,         // read
-    kNotRead,      // drawn, but not read: the note says so
-    kNestedSvg,    // refused
-    kNotDrawnHere  // skipped with everything inside it
+struct ReasonText {
+    const char* brief;  // for "no filled shape: 3 <path> elements, all ..."
+    const char* one;    // what is counted, one and several
+    const char* many;
+    const char* note;  // null: not worth a note when something is drawn
 };
 
-ElementRole RoleOf(std::string_view name) {
-    if (name.find(':') != std::string_view::npos) return ElementRole::kNotDrawnHere;
-    if (name == "path") return ElementRole::kPath;
-    if (name == "g" || name == "a" || name == "switch") return ElementRole::kGroup;
-    if (name == "svg") return ElementRole::kNestedSvg;
-    for (const char* drawn : {"rect", "circle", "ellipse", "line", "polyline", "polygon", "text",
-                              "image", "use", "foreignObject"}) {
-        if (name == drawn) return ElementRole::kNotRead;
-    }
-    // <defs>, <symbol>, <clipPath>, <mask>, <marker>, <pattern>, gradients, filters,
-    // <metadata>, <title>, <desc>, <style>, <script>, animations and anything unknown.
-    return ElementRole::kNotDrawnHere;
+constexpr ReasonText kReasons[static_cast<int>(Reason::kCount)] = {
+    {"with fill none", "", "", nullptr},
+    {"hidden (visibility)", "", "", nullptr},
+    {"not displayed (display:none)", "", "", nullptr},
+    {"empty", "", "", nullptr},
+    {"outside their clip path", "", "", nullptr},
+    {"lines (a line has no area)", "", "", nullptr},
+    {"with an effective opacity below one half", "element", "elements",
+     "left out: effective opacity below one half"},
+    {"stroked", "stroke", "strokes", "not drawn: strokes are outlines, only fills are read"},
+    {"text", "text element", "text elements", "left out: text is not read (convert it to paths)"},
+    {"images", "image", "images", "left out: raster images are not read"},
+    {"filtered", "filter", "filters", "not applied: the elements are drawn without them"},
+    {"masked", "mask", "masks", "not applied: the elements are drawn unmasked"},
+    {"clipped", "clip path", "clip paths", "not applied: the elements are drawn unclipped"},
+    {"referring to no element", "<use> element", "<use> elements",
+     "left out: the element referred to is not in the file"},
+};
+
+// The properties the reader looks at, with their presentation attributes of the same name.
+constexpr const char* kProperties[] = {"fill",      "fill-rule",  "fill-opacity", "opacity",
+                                       "display",   "visibility", "stroke",       "stroke-width",
+                                       "clip-path", "mask",       "filter"};
+constexpr size_t kPropertyCount = sizeof kProperties / sizeof kProperties[0];
+
+SvgPaint NoPaint() {
+    SvgPaint none;
+    none.kind = SvgPaint::kNone;
+    return none;
 }
+
+// The inherited properties as they apply to an element, and what its groups add.
+struct Context {
+    Affine2 ctm;    // from the element's user space to the root's
+    Vec2 viewport;  // the nearest viewport's size, for percentages
+    SvgPaint fill;  // black by default
+    FillRule rule = FillRule::kNonZero;
+    double fillOpacity = 1.0;
+    bool visible = true;
+    SvgPaint stroke = NoPaint();
+    double strokeWidth = 1.0;
+    double opacity = 1.0;  // the product of the groups' opacity
+    // The intersection of the rectangular clip paths of the element and its groups, in the
+    // root's user space.
+    bool clipped = false;
+    Bounds clip;
+    std::string clipReference;  // the element's own clip-path, until it is resolved
+};
 
 class DocumentReader {
 public:
-    DocumentReader(std::string_view text, SvgDrawing* drawing) : m_text(text), m_drawing(drawing) {
-        m_budget.limit = kMaxSvgSegments;
-    }
+    DocumentReader(const XmlDocument& document, const SvgReadOptions& options, SvgDrawing* drawing)
+        : m_document(document), m_options(options), m_drawing(drawing) {}
 
     bool Read() {
-        if (m_text.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;
-        while (true) {
-            const size_t open = m_text.find('<', m_pos);
-            if (open == std::string_view::npos) break;
-            m_pos = open;
-            bool ok = true;
-            if (StartsWith("<!--")) {
-                ok = SkipPast(4, "-->", "comment");
-            } else if (StartsWith("<?")) {
-                ok = SkipPast(2, "?>", "processing instruction");
-            } else if (StartsWith("<![CDATA[")) {
-                ok = SkipPast(9, "]]>", "CDATA section");
-            } else if (StartsWith("<!DOCTYPE")) {
-                ok = SkipDoctype();
-            } else if (StartsWith("<!")) {
-                ok =
-                    Fail(m_pos, "unreadable markup " + Describe(m_text, m_pos + 2) + " after '<!'");
-            } else if (StartsWith("</")) {
-                ok = EndTag();
-            } else {
-                ok = StartTag();
+        const XmlElement& root = m_document.elements[0];
+        const size_t colon = root.name.find(':');
+        if (colon != std::string::npos) {
+            const XmlAttribute* binding = root.Find("xmlns:" + root.name.substr(0, colon));
+            if (binding != nullptr && binding->value == kSvgNamespace) {
+                m_svgPrefix = root.name.substr(0, colon + 1);
             }
-            if (!ok) return false;
         }
-        if (!m_sawRoot) return Fail(kNoPosition, "no <svg> element");
-        if (!m_open.empty()) {
-            return Fail(m_text.size(),
-                        "the file ends before </" + std::string(m_open.back()) + ">");
+        if (LocalName(root) != "svg") {
+            return Fail(root.offset, "the root element is <" + root.name + ">, not <svg>");
         }
-        if (m_pathsWithData == 0) return Fail(kNoPosition, "no <path> element with path data");
-        m_drawing->outline = m_builder.Finish();
-        if (m_drawing->outline.Empty()) return Fail(kNoPosition, "the paths draw nothing");
-        for (const auto& [name, count] : m_notRead) {
-            m_drawing->notes.push_back(std::to_string(count) + " <" + name + "> element" +
-                                       (count == 1 ? " is" : "s are") +
-                                       " not read (only <path> elements are)");
+        if (const XmlAttribute* t = root.Find("transform");
+            t != nullptr && !Trim(t->value).empty()) {
+            return Fail(root.offset,
+                        "a transform on the root <svg> is not read: move it to a group inside");
         }
+        if (!ReadRootViewport(root)) return false;
+        CollectIdsAndStyleSheets();
+        const SvgViewBox& box = m_drawing->viewBox;
+        m_fitScale = std::min(m_options.fitWidth / box.width, m_options.fitHeight / box.height);
+        Context context;
+        context.viewport = {box.width, box.height};
+        if (!Render(0, context, true)) return false;
+        WriteNotes();
+        if (m_segments > kMaxSvgSegments) {
+            m_drawing->fills.clear();
+            return Fail(kNoElement, "the painted shapes have " + std::to_string(m_segments) +
+                                        " segments, more than the " +
+                                        std::to_string(kMaxSvgSegments) + " that are read");
+        }
+        if (m_drawing->fills.empty()) return Fail(kNoElement, "no filled shape: " + Found());
         return true;
     }
 
-    std::string ErrorMessage() const {
-        if (m_errorAt == kNoPosition) return m_error;
-        size_t line = 1;
-        size_t lineStart = 0;
-        for (size_t k = 0; k < m_errorAt && k < m_text.size(); ++k) {
-            if (m_text[k] == '\n') {
-                ++line;
-                lineStart = k + 1;
-            }
-        }
-        return m_error + " (line " + std::to_string(line) + ", column " +
-               std::to_string(m_errorAt - lineStart + 1) + ")";
-    }
+    size_t ErrorOffset() const { return m_errorAt; }
+    const std::string& Error() const { return m_error; }
 
 private:
-    bool StartsWith(std::string_view prefix) const {
-        return m_text.compare(m_pos, prefix.size(), prefix) == 0;
+    // The element's name without the prefix of the SVG namespace; empty for an element of
+    // another namespace.
+    std::string_view LocalName(const XmlElement& element) const {
+        const std::string_view name = element.name;
+        if (name.find(':') == std::string_view::npos) return name;
+        if (!m_svgPrefix.empty() && name.substr(0, m_svgPrefix.size()) == m_svgPrefix) {
+            return name.substr(m_svgPrefix.size());
+        }
+        return {};
     }
 
-    // Skips markup whose opening is `opening` bytes long, up to and with its terminator.
-    bool SkipPast(size_t opening, std::string_view terminator, const char* what) {
-        const size_t end = m_text.find(terminator, m_pos + opening);
-        if (end == std::string_view::npos) {
-            return Fail(m_pos, std::string(what) + " not closed ('" + std::string(terminator) +
-                                   "' missing)");
-        }
-        m_pos = end + terminator.size();
-        return true;
+    size_t Line(const XmlElement& element) const { return m_document.LineOf(element.offset); }
+
+    std::string Shown(const XmlElement& element) const {
+        return "<" + std::string(LocalName(element)) + ">";
     }
 
-    // <!DOCTYPE ...> with an optional internal subset in brackets.
-    bool SkipDoctype() {
-        const size_t start = m_pos;
-        size_t p = m_pos + 9;
-        char quote = 0;
-        bool inSubset = false;
-        for (; p < m_text.size(); ++p) {
-            const char c = m_text[p];
-            if (quote != 0) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '[') {
-                inSubset = true;
-            } else if (c == ']') {
-                inSubset = false;
-            } else if (c == '>' && !inSubset) {
-                m_pos = p + 1;
-                return true;
-            }
-        }
-        return Fail(start, "document type declaration not closed");
-    }
-
-    void SkipSpace(size_t* p) const {
-        while (*p < m_text.size() && IsSpace(m_text[*p])) ++*p;
-    }
-
-    bool ReadName(size_t* p, std::string_view* name) {
-        const size_t start = *p;
-        if (start >= m_text.size() || !IsNameStart(m_text[start])) {
-            return Fail(start, "expected a name, found " + Describe(m_text, start));
-        }
-        size_t q = start + 1;
-        while (q < m_text.size() && IsNameChar(m_text[q])) ++q;
-        *name = m_text.substr(start, q - start);
-        *p = q;
-        return true;
-    }
-
-    bool EndTag() {
-        const size_t start = m_pos;
-        size_t p = m_pos + 2;
-        std::string_view name;
-        if (!ReadName(&p, &name)) return false;
-        SkipSpace(&p);
-        if (p >= m_text.size() || m_text[p] != '>') {
-            return Fail(p, "expected '>' to end </" + std::string(name) + ">, found " +
-                               Describe(m_text, p));
-        }
-        if (m_open.empty()) {
-            return Fail(start, "end tag </" + std::string(name) + "> without a start tag");
-        }
-        if (m_open.back() != name) {
-            return Fail(start, "end tag </" + std::string(name) + "> where </" +
-                                   std::string(m_open.back()) + "> was expected");
-        }
-        m_open.pop_back();
-        if (m_skipFrom > m_open.size()) m_skipFrom = 0;
-        if (m_open.empty()) m_rootClosed = true;
-        m_pos = p + 1;
-        return true;
-    }
-
-    bool StartTag() {
-        const size_t start = m_pos;
-        size_t p = m_pos + 1;
-        std::string_view name;
-        if (!ReadName(&p, &name)) return false;
-        const std::string shown = "<" + std::string(name) + ">";
-        Attributes attributes;
-        bool selfClosing = false;
-        while (true) {
-            const size_t before = p;
-            SkipSpace(&p);
-            if (p >= m_text.size()) return Fail(start, "the " + shown + " tag is not closed");
-            if (m_text[p] == '>') {
-                ++p;
-                break;
-            }
-            if (m_text.compare(p, 2, "/>") == 0) {
-                p += 2;
-                selfClosing = true;
-                break;
-            }
-            if (p == before) {
-                return Fail(p, "expected a space, '>' or '/>' in the " + shown + " tag, found " +
-                                   Describe(m_text, p));
-            }
-            if (!ReadAttribute(&p, shown, &attributes)) return false;
-        }
-        m_pos = p;
-        if (!Element(name, start, attributes)) return false;
-        if (!selfClosing) {
-            if (m_open.size() >= kMaxDepth) {
-                return Fail(start,
-                            "elements nested more than " + std::to_string(kMaxDepth) + " deep");
-            }
-            m_open.push_back(name);
-            if (m_skipFrom == 0 && m_skipThis) m_skipFrom = m_open.size();
-        } else if (m_open.empty()) {
-            m_rootClosed = true;  // a root without content
-        }
-        return true;
-    }
-
-    bool ReadAttribute(size_t* p, const std::string& tag, Attributes* attributes) {
-        const size_t start = *p;
-        std::string_view name;
-        if (!ReadName(p, &name)) return false;
-        const std::string shown(name);
-        SkipSpace(p);
-        if (*p >= m_text.size() || m_text[*p] != '=') {
-            return Fail(*p, "expected '=' after the attribute " + shown + " of " + tag);
-        }
-        ++*p;
-        SkipSpace(p);
-        if (*p >= m_text.size() || (m_text[*p] != '"' && m_text[*p] != '\'')) {
-            return Fail(*p, "expected a quoted value for the attribute " + shown + " of " + tag);
-        }
-        const char quote = m_text[*p];
-        const size_t valueStart = *p + 1;
-        const size_t valueEnd = m_text.find(quote, valueStart);
-        if (valueEnd == std::string_view::npos) {
-            return Fail(*p,
-                        "the value of the attribute " + shown + " of " + tag + " is not closed");
-        }
-        const size_t lessThan = m_text.find('<', valueStart);
-        if (lessThan < valueEnd) {
-            return Fail(lessThan, "'<' in the value of the attribute " + shown + " of " + tag);
-        }
-        *p = valueEnd + 1;
-        for (int k = 0; k < kAttributeCount; ++k) {
-            if (name != kAttributeNames[k]) continue;
-            AttributeValue& value = (*attributes)[k];
-            if (value.present) {
-                return Fail(start, "the attribute " + shown + " appears twice in " + tag);
-            }
-            return Decode(valueStart, valueEnd, &value);
-        }
-        return true;
-    }
-
-    // Replaces the predefined entities and numeric character references.
-    bool Decode(size_t start, size_t end, AttributeValue* value) {
-        value->present = true;
-        value->start = start;
-        value->end = end;
-        const std::string_view raw = m_text.substr(start, end - start);
-        if (raw.find('&') == std::string_view::npos) {
-            value->text = std::string(raw);
-            return true;
-        }
-        for (size_t k = 0; k < raw.size(); ++k) {
-            const size_t origin = start + k;
-            if (raw[k] != '&') {
-                value->text += raw[k];
-            } else {
-                const size_t semicolon = raw.find(';', k);
-                if (semicolon == std::string_view::npos || semicolon - k > 12) {
-                    return Fail(origin, "'&' that starts no character reference");
-                }
-                const std::string_view entity = raw.substr(k + 1, semicolon - k - 1);
-                if (!AppendEntity(entity, &value->text)) {
-                    return Fail(origin,
-                                "unknown character reference '&" + std::string(entity) + ";'");
-                }
-                k = semicolon;
-            }
-            value->origins.resize(value->text.size(), origin);
-        }
-        return true;
-    }
-
-    static bool AppendEntity(std::string_view entity, std::string* out) {
-        static const std::pair<const char*, char> kNamed[] = {
-            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-        for (const auto& [name, c] : kNamed) {
-            if (entity == name) {
-                *out += c;
-                return true;
-            }
-        }
-        if (entity.size() < 2 || entity[0] != '#') return false;
-        const bool hex = entity[1] == 'x';
-        const std::string_view digits = entity.substr(hex ? 2 : 1);
-        if (digits.empty()) return false;
-        unsigned long code = 0;
-        for (char c : digits) {
-            int d = -1;
-            if (c >= '0' && c <= '9') d = c - '0';
-            if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            if (d < 0) return false;
-            code = code * (hex ? 16 : 10) + d;
-            if (code > 0x10FFFF) return false;
-        }
-        if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        AppendUtf8(code, out);
-        return true;
-    }
-
-    // What a start tag means for the drawing; sets m_skipThis when its content is skipped.
-    bool Element(std::string_view name, size_t start, const Attributes& attributes) {
-        m_skipThis = false;
-        const std::string shown = "<" + std::string(name) + ">";
-        if (m_rootClosed) return Fail(start, "element " + shown + " after the end of <svg>");
-        if (!m_sawRoot) {
-            if (name != "svg") return Fail(start, "the root element is " + shown + ", not <svg>");
-            m_sawRoot = true;
-            return RefuseTransform(shown, start, attributes) && ReadViewport(start, attributes);
-        }
-        if (m_skipFrom != 0) return true;
-        switch (RoleOf(name)) {
-            case ElementRole::kGroup:
-                return RefuseTransform(shown, start, attributes);
-            case ElementRole::kPath:
-                return RefuseTransform(shown, start, attributes) && ReadPath(attributes);
-            case ElementRole::kNotRead: {
-                auto counted = m_notRead.begin();
-                while (counted != m_notRead.end() && counted->first != name) ++counted;
-                if (counted == m_notRead.end()) {
-                    m_notRead.emplace_back(std::string(name), 1);
-                } else {
-                    ++counted->second;
-                }
-                m_skipThis = true;
-                return true;
-            }
-            case ElementRole::kNestedSvg:
-                return Fail(start, "nested <svg> elements are not read");
-            case ElementRole::kNotDrawnHere:
-                m_skipThis = true;
-                return true;
-        }
-        return true;
-    }
-
-    bool RefuseTransform(const std::string& shown, size_t start, const Attributes& attributes) {
-        const AttributeValue& transform = attributes[kTransform];
-        if (!transform.present || transform.Blank()) return true;
-        return Fail(start, shown +
-                               " has a transform, which is not read: apply it to the paths "
-                               "first");
-    }
-
-    bool ReadPath(const Attributes& attributes) {
-        const AttributeValue& d = attributes[kD];
-        if (!d.present) return true;
-        ++m_pathsWithData;
-        SvgPathError error;
-        if (!ReadSvgPathData(d.text, &m_builder, &m_budget, &error)) {
-            return Fail(d.SourceOffset(error.offset), "path data: " + error.message);
-        }
-        return true;
-    }
-
-    bool ReadViewport(size_t start, const Attributes& attributes) {
-        const AttributeValue& aspect = attributes[kPreserveAspectRatio];
-        if (aspect.present) {
-            std::string words;
-            for (size_t k = 0; k < aspect.text.size(); ++k) {
-                const char c = aspect.text[k];
-                if (!IsSpace(c)) {
-                    words += c;
-                } else if (!words.empty() && words.back() != ' ') {
-                    words += ' ';
-                }
-            }
-            if (!words.empty() && words.back() == ' ') words.pop_back();
-            if (!words.empty() && words != "xMidYMid" && words != "xMidYMid meet") {
-                return Fail(aspect.start, "preserveAspectRatio \"" + aspect.text +
-                                              "\" is not read: the viewBox is always fitted "
-                                              "whole and centred (xMidYMid meet)");
-            }
-        }
+    bool ReadRootViewport(const XmlElement& root) {
         SvgViewBox& box = m_drawing->viewBox;
-        const AttributeValue& viewBox = attributes[kViewBox];
-        if (viewBox.present) {
-            double v[4];
-            size_t p = 0;
-            const std::string& t = viewBox.text;
-            for (int k = 0; k < 4; ++k) {
-                while (p < t.size() && IsSpace(t[p])) ++p;
-                if (k > 0 && p < t.size() && t[p] == ',') {
-                    ++p;
-                    while (p < t.size() && IsSpace(t[p])) ++p;
-                }
-                const SvgNumber n = ScanSvgNumber(t, p);
-                if (n.status != SvgNumber::kNumber) {
-                    return Fail(viewBox.SourceOffset(p),
-                                "viewBox needs four numbers (min-x min-y width height)");
-                }
-                v[k] = n.value;
-                p = n.end;
+        if (const XmlAttribute* viewBox = root.Find("viewBox")) {
+            if (!ReadSvgViewBox(viewBox->value, &box)) {
+                return Fail(viewBox->start,
+                            "viewBox needs four numbers (min-x min-y width height), the width "
+                            "and height positive, not \"" +
+                                viewBox->value + "\"");
             }
-            while (p < t.size() && IsSpace(t[p])) ++p;
-            if (p < t.size()) {
-                return Fail(viewBox.SourceOffset(p),
-                            "viewBox needs four numbers (min-x min-y width height), found more");
-            }
-            if (!(v[2] > 0.0 && v[3] > 0.0)) {
-                return Fail(viewBox.start, "viewBox width and height must be positive");
-            }
-            box = {v[0], v[1], v[2], v[3]};
             return true;
         }
-        if (!attributes[kWidth].present || !attributes[kHeight].present) {
-            return Fail(start, "the <svg> element has no viewBox, nor a width and height");
+        const XmlAttribute* width = root.Find("width");
+        const XmlAttribute* height = root.Find("height");
+        if (width == nullptr || height == nullptr) {
+            return Fail(root.offset, "the <svg> element has no viewBox, nor a width and height");
         }
-        double width = 0.0;
-        double height = 0.0;
-        if (!ReadLength(attributes[kWidth], "width", &width) ||
-            !ReadLength(attributes[kHeight], "height", &height)) {
-            return false;
+        for (const XmlAttribute* a : {width, height}) {
+            double length = 0.0;
+            if (Trim(a->value).find('%') != std::string_view::npos ||
+                !ReadSvgLength(a->value, 0.0, &length)) {
+                return Fail(a->start, "the <svg> element's " + a->name + " \"" + a->value +
+                                          "\" is not an absolute length; give it a viewBox");
+            }
+            if (!(length > 0.0)) {
+                return Fail(a->start, "the <svg> element's " + a->name + " must be positive");
+            }
+            (a == width ? box.width : box.height) = length;
         }
-        box = {0.0, 0.0, width, height};
         return true;
     }
 
-    // A positive length in user units: a number with no unit or an absolute one.
-    bool ReadLength(const AttributeValue& value, const char* name, double* length) {
-        const std::string& t = value.text;
-        size_t p = 0;
-        while (p < t.size() && IsSpace(t[p])) ++p;
-        const SvgNumber n = ScanSvgNumber(t, p);
-        size_t unitEnd = t.size();
-        while (unitEnd > n.end && IsSpace(t[unitEnd - 1])) --unitEnd;
-        const std::string_view unit = std::string_view(t).substr(n.end, unitEnd - n.end);
-        static const std::pair<const char*, double> kUnits[] = {
-            {"", 1.0},          {"px", 1.0},         {"in", 96.0}, {"cm", 96.0 / 2.54},
-            {"mm", 9.6 / 2.54}, {"pt", 96.0 / 72.0}, {"pc", 16.0}};
-        double perUnit = 0.0;
-        for (const auto& [u, factor] : kUnits) {
-            if (unit == u) perUnit = factor;
+    void CollectIdsAndStyleSheets() {
+        for (size_t k = 0; k < m_document.elements.size(); ++k) {
+            const XmlElement& e = m_document.elements[k];
+            if (const XmlAttribute* id = e.Find("id")) m_ids.emplace(id->value, k);
+            if (LocalName(e) == "style") {
+                const XmlAttribute* type = e.Find("type");
+                if (type == nullptr || Trim(type->value).empty() || type->value == "text/css") {
+                    AddCssRules(e.text, &m_sheet);
+                }
+            }
         }
-        if (n.status != SvgNumber::kNumber || perUnit == 0.0) {
-            return Fail(value.start, std::string("the <svg> element's ") + name + " \"" + t +
-                                         "\" is not an absolute length; give it a viewBox");
+    }
+
+    // The value of each property that the element specifies, by CSS's order: presentation
+    // attributes, then style sheet rules by specificity and order, then the style attribute;
+    // an !important declaration before any that is not.
+    void Cascade(const XmlElement& e, std::string (&values)[kPropertyCount]) const {
+        using Rank = std::tuple<int, int, size_t>;  // (important, origin, specificity/order)
+        Rank ranks[kPropertyCount];
+        bool set[kPropertyCount] = {};
+        auto offer = [&](std::string_view property, const std::string& value, const Rank& rank) {
+            for (size_t k = 0; k < kPropertyCount; ++k) {
+                if (property != kProperties[k]) continue;
+                if (!set[k] || ranks[k] <= rank) {
+                    values[k] = value;
+                    ranks[k] = rank;
+                    set[k] = true;
+                }
+            }
+        };
+        for (size_t k = 0; k < kPropertyCount; ++k) {
+            if (const XmlAttribute* a = e.Find(kProperties[k])) {
+                offer(kProperties[k], std::string(Trim(a->value)), Rank{0, 0, 0});
+            }
         }
-        *length = n.value * perUnit;
-        if (!(*length > 0.0)) {
-            return Fail(value.start,
-                        std::string("the <svg> element's ") + name + " must be positive");
+        if (!m_sheet.rules.empty()) {
+            const XmlAttribute* id = e.Find("id");
+            const XmlAttribute* classes = e.Find("class");
+            const std::string_view local = LocalName(e);
+            for (const CssRule& rule : m_sheet.rules) {
+                if (!rule.selector.Matches(local, id ? std::string_view(id->value) : "",
+                                           classes ? std::string_view(classes->value) : "")) {
+                    continue;
+                }
+                const size_t order =
+                    static_cast<size_t>(rule.selector.Specificity()) * 1000000 + rule.order;
+                for (const CssDeclaration& d : rule.declarations) {
+                    offer(d.property, d.value, Rank{d.important ? 1 : 0, 1, order});
+                }
+            }
+        }
+        if (const XmlAttribute* style = e.Find("style")) {
+            for (const CssDeclaration& d : ReadCssDeclarations(style->value)) {
+                offer(d.property, d.value, Rank{d.important ? 1 : 0, 2, 0});
+            }
+        }
+    }
+
+    // Applies the element's properties to *context; false when it is not displayed.
+    bool ApplyStyle(size_t index, Context* context) {
+        const XmlElement& e = m_document.elements[index];
+        std::string values[kPropertyCount];
+        Cascade(e, values);
+        auto value = [&](const char* property) -> const std::string& {
+            for (size_t k = 0; k < kPropertyCount; ++k) {
+                if (std::strcmp(property, kProperties[k]) == 0) return values[k];
+            }
+            return values[0];
+        };
+        if (value("display") == "none") return false;
+        auto paint = [&](const std::string& text, SvgPaint* target) {
+            if (text.empty() || text == "inherit") return;
+            if (text == "currentColor" || text == "currentcolor") {
+                *target = SvgPaint();
+                return;
+            }
+            SvgPaint p;
+            if (!ReadSvgPaint(text, &p)) return;
+            if (p.kind == SvgPaint::kReference && m_ids.count(p.id) == 0) {
+                // A reference that leads nowhere paints its fallback.
+                p.kind = p.fallback;
+                p.alpha = p.fallbackAlpha;
+            }
+            *target = p;
+        };
+        paint(value("fill"), &context->fill);
+        paint(value("stroke"), &context->stroke);
+        if (value("fill-rule") == "evenodd") context->rule = FillRule::kEvenOdd;
+        if (value("fill-rule") == "nonzero") context->rule = FillRule::kNonZero;
+        ReadSvgOpacity(value("fill-opacity"), &context->fillOpacity);
+        double opacity = 1.0;
+        if (ReadSvgOpacity(value("opacity"), &opacity)) context->opacity *= opacity;
+        const std::string& visibility = value("visibility");
+        if (visibility == "hidden" || visibility == "collapse") context->visible = false;
+        if (visibility == "visible") context->visible = true;
+        const Vec2 v = context->viewport;
+        ReadSvgLength(value("stroke-width"), std::sqrt(0.5 * (v.x * v.x + v.y * v.y)),
+                      &context->strokeWidth);
+        context->clipReference.clear();
+        const std::string& clip = value("clip-path");
+        if (!clip.empty() && clip != "none" && clip != "inherit") context->clipReference = clip;
+        const std::pair<const char*, Reason> effects[] = {{"filter", Reason::kFilter},
+                                                          {"mask", Reason::kMask}};
+        for (const auto& [property, reason] : effects) {
+            const std::string& text = value(property);
+            if (!text.empty() && text != "none" && text != "inherit") Tally(index, reason);
         }
         return true;
+    }
+
+    // Draws element `index` and what it holds into the drawing. `direct` is false for the
+    // target of a <use>, which is drawn whatever its kind of parent.
+    bool Render(size_t index, const Context& parent, bool direct) {
+        const XmlElement& e = m_document.elements[index];
+        if (++m_instances > kMaxSvgElementInstances) {
+            return Fail(e.offset, "more than " + std::to_string(kMaxSvgElementInstances) +
+                                      " elements to draw (each copy made by <use> counted)");
+        }
+        const std::string_view name = LocalName(e);
+        if (name.empty() || (direct && IsNotDrawnWhereItStands(name))) return true;
+        const bool root = index == 0;
+        const bool container = OneOf(name, {"g", "a", "switch", "svg", "symbol"});
+        const bool leftOut = OneOf(name, {"text", "flowRoot", "image", "foreignObject", "video"});
+        if (!container && !leftOut && !IsShape(name) && name != "use") return true;
+        Context context = parent;
+        if (!ApplyStyle(index, &context)) {
+            Tally(index, Reason::kNotDisplayed);
+            return true;
+        }
+        if (leftOut) {
+            Tally(index, name == "image" || name == "video" ? Reason::kImage : Reason::kText);
+            return true;
+        }
+        if (!root) {
+            if (const XmlAttribute* t = e.Find("transform")) {
+                Affine2 map;
+                size_t at = 0;
+                std::string message;
+                if (!ReadSvgTransform(t->value, &map, &at, &message)) {
+                    return Fail(t->SourceOffset(at),
+                                "the transform of " + Shown(e) + ": " + message);
+                }
+                context.ctm = context.ctm * map;
+            }
+        }
+        if (!context.clipReference.empty()) ApplyClip(index, &context);
+        if (name == "use") return RenderUse(index, context);
+        if (IsShape(name)) return RenderShape(index, context);
+        if (name == "svg" && !root) {
+            if (!EnterViewport(e, nullptr, &context)) return true;
+        }
+        if (name == "switch") {
+            for (size_t child : e.children) {
+                if (Chosen(m_document.elements[child])) return Render(child, context, true);
+            }
+            return true;
+        }
+        for (size_t child : e.children) {
+            if (!Render(child, context, true)) return false;
+        }
+        return true;
+    }
+
+    // Cuts the context to the element's clip path where that is a rectangle whose sides stay
+    // parallel to the axes in the root's user space (the common clip of flags and icons to
+    // their frame); other clip paths are not applied, with a note.
+    void ApplyClip(size_t index, Context* context) {
+        const std::string reference = context->clipReference;
+        context->clipReference.clear();
+        SvgPaint target;
+        const auto found = ReadSvgPaint(reference, &target) && target.kind == SvgPaint::kReference
+                               ? m_ids.find(target.id)
+                               : m_ids.end();
+        if (found == m_ids.end()) return;  // a reference to nothing does not clip
+        const XmlElement& clipPath = m_document.elements[found->second];
+        Bounds box;
+        if (!RectangleClip(clipPath, context->ctm, &box)) {
+            Tally(index, Reason::kClip);
+            return;
+        }
+        if (context->clipped) {
+            box.min = {std::max(box.min.x, context->clip.min.x),
+                       std::max(box.min.y, context->clip.min.y)};
+            box.max = {std::min(box.max.x, context->clip.max.x),
+                       std::min(box.max.y, context->clip.max.y)};
+        }
+        context->clipped = true;
+        context->clip = box;
+    }
+
+    // The box that a <clipPath> of one <rect> covers in the root's user space, when its sides
+    // are parallel to the axes there.
+    bool RectangleClip(const XmlElement& clipPath, const Affine2& ctm, Bounds* box) const {
+        if (LocalName(clipPath) != "clipPath") return false;
+        if (const XmlAttribute* units = clipPath.Find("clipPathUnits")) {
+            if (Trim(units->value) == "objectBoundingBox") return false;
+        }
+        const XmlElement* rect = nullptr;
+        for (size_t child : clipPath.children) {
+            const XmlElement& c = m_document.elements[child];
+            const std::string_view name = LocalName(c);
+            if (name == "title" || name == "desc" || name == "metadata" || name.empty()) continue;
+            if (name != "rect" || rect != nullptr) return false;
+            rect = &c;
+        }
+        if (rect == nullptr) return false;
+        Affine2 map = ctm;
+        for (const XmlElement* e : {&clipPath, rect}) {
+            if (const XmlAttribute* t = e->Find("transform")) {
+                Affine2 m;
+                size_t at = 0;
+                std::string message;
+                if (!ReadSvgTransform(t->value, &m, &at, &message)) return false;
+                map = map * m;
+            }
+        }
+        const double scale = map.MaxStretch();
+        const bool straight =
+            std::fabs(map.b) <= 1e-12 * scale && std::fabs(map.c) <= 1e-12 * scale;
+        const bool turned = std::fabs(map.a) <= 1e-12 * scale && std::fabs(map.d) <= 1e-12 * scale;
+        if (!(scale > 0.0) || (!straight && !turned)) return false;
+        double v[4] = {0.0, 0.0, 0.0, 0.0};
+        const char* names[4] = {"x", "y", "width", "height"};
+        for (int k = 0; k < 4; ++k) {
+            if (const XmlAttribute* a = rect->Find(names[k])) ReadSvgLength(a->value, 0.0, &v[k]);
+        }
+        for (const char* radius : {"rx", "ry"}) {
+            double r = 0.0;
+            const XmlAttribute* a = rect->Find(radius);
+            if (a != nullptr && ReadSvgLength(a->value, 0.0, &r) && r > 0.0) return false;
+        }
+        if (!(v[2] > 0.0 && v[3] > 0.0)) {
+            *box = {{0.0, 0.0}, {0.0, 0.0}, true};  // clips everything away
+            return true;
+        }
+        const Vec2 p = map.Apply({v[0], v[1]});
+        const Vec2 q = map.Apply({v[0] + v[2], v[1] + v[3]});
+        *box = {{std::min(p.x, q.x), std::min(p.y, q.y)},
+                {std::max(p.x, q.x), std::max(p.y, q.y)},
+                true};
+        return true;
+    }
+
+    // Whether a <switch> draws this child: the first one whose conditions hold.
+    bool Chosen(const XmlElement& child) const {
+        if (LocalName(child).empty()) return false;
+        if (const XmlAttribute* extensions = child.Find("requiredExtensions")) {
+            if (!Trim(extensions->value).empty()) return false;
+        }
+        if (const XmlAttribute* languages = child.Find("systemLanguage")) {
+            return languages->value.find("en") != std::string::npos;
+        }
+        return true;
+    }
+
+    // A nested <svg> or a <symbol> (drawn by `use`, which may set its size): maps its viewBox
+    // into its viewport. False when the viewport is empty.
+    bool EnterViewport(const XmlElement& e, const XmlElement* use, Context* context) {
+        const Vec2 outer = context->viewport;
+        auto length = [&](const char* name, double base, double fallback) {
+            double v = fallback;
+            const XmlAttribute* a = use != nullptr ? use->Find(name) : nullptr;
+            if (a == nullptr) a = e.Find(name);
+            if (a != nullptr) ReadSvgLength(a->value, base, &v);
+            return v;
+        };
+        const bool symbol = LocalName(e) == "symbol";
+        const double x = symbol ? 0.0 : length("x", outer.x, 0.0);
+        const double y = symbol ? 0.0 : length("y", outer.y, 0.0);
+        const double width = length("width", outer.x, outer.x);
+        const double height = length("height", outer.y, outer.y);
+        if (!(width > 0.0 && height > 0.0)) return false;
+        SvgViewBox box;
+        const XmlAttribute* viewBox = e.Find("viewBox");
+        if (viewBox != nullptr && ReadSvgViewBox(viewBox->value, &box)) {
+            SvgAspect aspect;
+            if (const XmlAttribute* a = e.Find("preserveAspectRatio")) {
+                ReadSvgAspect(a->value, &aspect);
+            }
+            context->ctm = context->ctm * ViewBoxMap(box, x, y, width, height, aspect);
+            context->viewport = {box.width, box.height};
+        } else {
+            context->ctm = context->ctm * Affine2::Translation(x, y);
+            context->viewport = {width, height};
+        }
+        return true;
+    }
+
+    bool RenderUse(size_t index, Context context) {
+        const XmlElement& e = m_document.elements[index];
+        const XmlAttribute* href = e.Find("href");
+        if (href == nullptr) href = e.Find("xlink:href");
+        for (const XmlAttribute& a : e.attributes) {
+            if (href == nullptr && a.name.size() > 5 &&
+                a.name.compare(a.name.size() - 5, 5, ":href") == 0) {
+                href = &a;
+            }
+        }
+        const std::string_view target = href != nullptr ? Trim(href->value) : std::string_view();
+        const auto found = target.size() > 1 && target[0] == '#'
+                               ? m_ids.find(std::string(target.substr(1)))
+                               : m_ids.end();
+        if (found == m_ids.end()) {
+            Tally(index, Reason::kMissingReference);
+            return true;
+        }
+        const size_t referred = found->second;
+        if (std::find(m_useStack.begin(), m_useStack.end(), referred) != m_useStack.end() ||
+            referred == 0) {
+            return Fail(e.offset, "<use> refers to " + std::string(target) +
+                                      ", which contains it: the reference makes a cycle");
+        }
+        double x = 0.0;
+        double y = 0.0;
+        if (const XmlAttribute* a = e.Find("x")) ReadSvgLength(a->value, context.viewport.x, &x);
+        if (const XmlAttribute* a = e.Find("y")) ReadSvgLength(a->value, context.viewport.y, &y);
+        context.ctm = context.ctm * Affine2::Translation(x, y);
+        const XmlElement& r = m_document.elements[referred];
+        const std::string_view name = LocalName(r);
+        m_useStack.push_back(referred);
+        bool ok = true;
+        if (name == "symbol" || name == "svg") {
+            // Its own style applies, and its size comes from the <use> where that gives one.
+            Context inner = context;
+            if (++m_instances > kMaxSvgElementInstances) {
+                ok = Fail(e.offset, "more than " + std::to_string(kMaxSvgElementInstances) +
+                                        " elements to draw (each copy made by <use> counted)");
+            } else if (!ApplyStyle(referred, &inner)) {
+                Tally(referred, Reason::kNotDisplayed);
+            } else if (EnterViewport(r, &e, &inner)) {
+                for (size_t child : r.children) {
+                    ok = ok && Render(child, inner, true);
+                }
+            }
+        } else {
+            ok = Render(referred, context, false);
+        }
+        m_useStack.pop_back();
+        return ok;
+    }
+
+    bool RenderShape(size_t index, const Context& context) {
+        const XmlElement& e = m_document.elements[index];
+        const std::string_view name = LocalName(e);
+        if (!context.visible) return Tally(index, Reason::kHidden);
+        if (context.stroke.kind != SvgPaint::kNone && context.stroke.alpha > 0.0 &&
+            context.strokeWidth > 0.0) {
+            Tally(index, Reason::kStroke);
+        }
+        if (name == "line") return Tally(index, Reason::kLine);
+        if (context.fill.kind == SvgPaint::kNone) return Tally(index, Reason::kFillNone);
+        const double alpha = context.opacity * context.fillOpacity *
+                             (context.fill.kind == SvgPaint::kColor ? context.fill.alpha : 1.0);
+        if (alpha < 0.5) return Tally(index, Reason::kLowOpacity);
+        const double stretch = context.ctm.MaxStretch();
+        if (!(stretch > 0.0) || !context.ctm.IsFinite()) return Tally(index, Reason::kEmpty);
+        // Arcs are cut finely enough for the output's scale.
+        const double tolerance = m_options.arcTolerance / (m_fitScale * stretch);
+        OutlineBuilder builder;
+        if (!BuildShape(e, name, context.viewport, tolerance, &builder)) return false;
+        Outline outline = builder.Finish();
+        if (outline.Empty()) return Tally(index, Reason::kEmpty);
+        for (const Contour& c : outline.contours) m_segments += c.size();
+        if (m_segments > kMaxSvgSegments) {
+            m_drawing->fills.clear();
+            return true;
+        }
+        Outline placed = TransformOutline(outline, context.ctm);
+        if (context.clipped) {
+            placed = ClipOutlineToBox(placed, context.clip);
+            if (placed.Empty()) return Tally(index, Reason::kClippedAway);
+        }
+        m_drawing->fills.push_back({std::move(placed), context.rule});
+        return true;
+    }
+
+    // The shape's outline in its own user space.
+    bool BuildShape(const XmlElement& e, std::string_view name, Vec2 viewport, double tolerance,
+                    OutlineBuilder* builder) {
+        const double diagonal =
+            std::sqrt(0.5 * (viewport.x * viewport.x + viewport.y * viewport.y));
+        // The geometry given as attributes, or as properties in the style attribute, which
+        // take precedence.
+        std::vector<CssDeclaration> styled;
+        if (const XmlAttribute* style = e.Find("style")) styled = ReadCssDeclarations(style->value);
+        auto length = [&](const char* attribute, double base, double fallback) {
+            double v = fallback;
+            std::string_view text;
+            if (const XmlAttribute* a = e.Find(attribute)) text = a->value;
+            for (const CssDeclaration& d : styled) {
+                if (d.property == attribute) text = d.value;
+            }
+            if (!text.empty() && Trim(text) != "auto") ReadSvgLength(text, base, &v);
+            return v;
+        };
+        if (name == "path") {
+            const XmlAttribute* d = e.Find("d");
+            if (d == nullptr) return true;
+            SvgSegmentBudget budget;
+            SvgPathError error;
+            if (!ReadSvgPathData(d->value, builder, &budget, &error, tolerance)) {
+                return Fail(d->SourceOffset(error.offset), "path data: " + error.message);
+            }
+        } else if (name == "rect") {
+            AddSvgRect(length("x", viewport.x, 0.0), length("y", viewport.y, 0.0),
+                       length("width", viewport.x, 0.0), length("height", viewport.y, 0.0),
+                       length("rx", viewport.x, -1.0), length("ry", viewport.y, -1.0), tolerance,
+                       builder);
+        } else if (name == "circle") {
+            const double r = length("r", diagonal, 0.0);
+            AddSvgEllipse(length("cx", viewport.x, 0.0), length("cy", viewport.y, 0.0), r, r,
+                          tolerance, builder);
+        } else if (name == "ellipse") {
+            double rx = length("rx", viewport.x, -1.0);
+            double ry = length("ry", viewport.y, -1.0);
+            if (rx < 0.0) rx = ry;
+            if (ry < 0.0) ry = rx;
+            AddSvgEllipse(length("cx", viewport.x, 0.0), length("cy", viewport.y, 0.0), rx, ry,
+                          tolerance, builder);
+        } else {
+            // A list that goes wrong part way draws the points before the error, as SVG asks.
+            std::vector<double> points;
+            if (const XmlAttribute* a = e.Find("points")) ReadSvgNumbers(a->value, &points);
+            AddSvgPolygon(points, builder);
+        }
+        return true;
+    }
+
+    // Counts the element under `reason`; returns true for use in a return statement.
+    bool Tally(size_t index, Reason reason) {
+        const std::string type(LocalName(m_document.elements[index]));
+        auto byType = std::find_if(m_byType.begin(), m_byType.end(),
+                                   [&](const TypeTally& t) { return t.type == type; });
+        if (byType == m_byType.end()) byType = m_byType.insert(m_byType.end(), {type, {}});
+        ++byType->counts[static_cast<int>(reason)];
+        std::vector<size_t>& places = m_places[static_cast<int>(reason)];
+        // A filter on a group is told once, however many <use> copies draw it.
+        if (std::find(places.begin(), places.end(), index) == places.end()) places.push_back(index);
+        return true;
+    }
+
+    void WriteNotes() {
+        for (int r = 0; r < static_cast<int>(Reason::kCount); ++r) {
+            const ReasonText& text = kReasons[r];
+            const std::vector<size_t>& places = m_places[r];
+            if (text.note == nullptr || places.empty()) continue;
+            std::string where;
+            for (size_t k = 0; k < places.size() && k < kPlacesShown; ++k) {
+                const XmlElement& e = m_document.elements[places[k]];
+                where += (k > 0 ? ", " : "") + Shown(e) + " line " + std::to_string(Line(e));
+            }
+            if (places.size() > kPlacesShown) where += ", ...";
+            m_drawing->notes.push_back(std::to_string(places.size()) + " " +
+                                       (places.size() == 1 ? text.one : text.many) + " " +
+                                       text.note + " (" + where + ")");
+        }
+        if (m_sheet.unreadSelectors > 0) {
+            m_drawing->notes.push_back(
+                std::to_string(m_sheet.unreadSelectors) +
+                " style sheet selectors not read (only type, .class and #id selectors are)");
+        }
+    }
+
+    // What the document holds that could have been drawn, for a failure message.
+    std::string Found() const {
+        std::string found;
+        for (const TypeTally& t : m_byType) {
+            int total = 0;
+            int kinds = 0;
+            int only = 0;
+            for (int r = 0; r < static_cast<int>(Reason::kCount); ++r) {
+                if (r == static_cast<int>(Reason::kStroke) || t.counts[r] == 0) continue;
+                total += t.counts[r];
+                ++kinds;
+                only = r;
+            }
+            if (total == 0) continue;
+            if (!found.empty()) found += "; ";
+            found += std::to_string(total) + " <" + t.type + "> element" + (total == 1 ? "" : "s");
+            if (kinds == 1) {
+                found += std::string(total == 1 ? ", " : ", all ") + kReasons[only].brief;
+                continue;
+            }
+            std::string parts;
+            for (int r = 0; r < static_cast<int>(Reason::kCount); ++r) {
+                if (r == static_cast<int>(Reason::kStroke) || t.counts[r] == 0) continue;
+                parts += (parts.empty() ? ": " : ", ") + std::to_string(t.counts[r]) + " " +
+                         kReasons[r].brief;
+            }
+            found += parts;
+        }
+        if (found.empty()) {
+            return "the file has no <path>, <rect>, <circle>, <ellipse>, <polygon> or <polyline> "
+                   "element";
+        }
+        return found;
     }
 
     bool Fail(size_t at, std::string message) {
@@ -531,34 +747,53 @@ private:
         return false;
     }
 
-    std::string_view m_text;
+    struct TypeTally {
+        std::string type;
+        int counts[static_cast<int>(Reason::kCount)] = {};
+    };
+
+    const XmlDocument& m_document;
+    const SvgReadOptions& m_options;
     SvgDrawing* m_drawing;
-    size_t m_pos = 0;
-    std::vector<std::string_view> m_open;  // names of the elements open around m_pos
-    size_t m_skipFrom = 0;                 // depth of the skipped element being inside, or 0
-    bool m_skipThis = false;
-    bool m_sawRoot = false;
-    bool m_rootClosed = false;
-    int m_pathsWithData = 0;
-    std::vector<std::pair<std::string, int>> m_notRead;
-    OutlineBuilder m_builder;
-    SvgSegmentBudget m_budget;
-    size_t m_errorAt = kNoPosition;
+    std::string m_svgPrefix;  // "svg:" when the root is written so
+    std::unordered_map<std::string, size_t> m_ids;
+    CssStyleSheet m_sheet;
+    double m_fitScale = 1.0;
+    size_t m_segments = 0;
+    size_t m_instances = 0;
+    std::vector<size_t> m_useStack;  // elements being drawn through <use>
+    std::vector<TypeTally> m_byType;
+    std::vector<size_t> m_places[static_cast<int>(Reason::kCount)];
+    size_t m_errorAt = kNoElement;
     std::string m_error;
 };
 
 }  // namespace
 
-bool ReadSvgDocument(const std::string& text, SvgDrawing* drawing, std::string* error) {
+bool ReadSvgDocument(const std::string& text, SvgDrawing* drawing, std::string* error,
+                     const SvgReadOptions& options) {
     *drawing = SvgDrawing();
-    DocumentReader reader(text, drawing);
-    if (reader.Read()) return true;
-    *error = reader.ErrorMessage();
-    *drawing = SvgDrawing();
+    XmlDocument document;
+    size_t at = kNoElement;
+    std::string message;
+    bool ok = ReadXmlDocument(text, &document, &at, &message);
+    if (ok) {
+        DocumentReader reader(document, options, drawing);
+        ok = reader.Read();
+        if (!ok) {
+            at = reader.ErrorOffset();
+            message = reader.Error();
+        }
+    }
+    if (ok) return true;
+    *error = at == kNoElement ? message : message + document.Where(at);
+    drawing->fills.clear();
     return false;
 }
 
-bool LoadSvgFile(const std::string& path, SvgDrawing* drawing, std::string* error) {
+bool LoadSvgFile(const std::string& path, SvgDrawing* drawing, std::string* error,
+                 const SvgReadOptions& options) {
+    *drawing = SvgDrawing();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         *error = path + ": cannot open: " + std::strerror(errno);
@@ -583,21 +818,33 @@ bool LoadSvgFile(const std::string& path, SvgDrawing* drawing, std::string* erro
         *error = path + ": cannot read: " + std::strerror(readErrno);
         return false;
     }
+    const std::string limit = std::to_string(kMaxSvgFileBytes >> 20) + " MiB";
     if (tooLarge) {
-        *error = path + ": larger than " + std::to_string(kMaxSvgFileBytes >> 20) +
-                 " MiB, the most an SVG file may have here";
+        *error = path + ": larger than " + limit + ", the most an SVG file may have here";
         return false;
     }
     if (text.compare(0, 2, "\x1F\x8B") == 0) {
-        *error = path + ": a compressed (.svgz) file; unpack it first";
-        return false;
+        std::string unpacked;
+        std::string message;
+        switch (Gunzip(text, kMaxSvgFileBytes, &unpacked, &message)) {
+            case GunzipResult::kDone:
+                text = std::move(unpacked);
+                break;
+            case GunzipResult::kTooLarge:
+                *error = path + ": unpacks to more than " + limit +
+                         ", the most an SVG file may have here";
+                return false;
+            case GunzipResult::kCorrupt:
+                *error = path + ": a damaged gzip (.svgz) file: " + message;
+                return false;
+        }
     }
     if (text.compare(0, 2, "\xFE\xFF") == 0 || text.compare(0, 2, "\xFF\xFE") == 0) {
         *error = path + ": UTF-16 text; save the file as UTF-8";
         return false;
     }
     std::string message;
-    if (!ReadSvgDocument(text, drawing, &message)) {
+    if (!ReadSvgDocument(text, drawing, &message, options)) {
         *error = path + ": " + message;
         return false;
     }

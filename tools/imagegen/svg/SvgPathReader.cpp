@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "tools/imagegen/geometry/Arc.h"
 
 namespace {
 
@@ -51,8 +54,12 @@ int ArgumentCount(char upper) {
 class PathReader {
 public:
     PathReader(std::string_view data, OutlineBuilder* builder, SvgSegmentBudget* budget,
-               SvgPathError* error)
-        : m_data(data), m_builder(builder), m_budget(budget), m_error(error) {}
+               double arcTolerance, SvgPathError* error)
+        : m_data(data),
+          m_builder(builder),
+          m_budget(budget),
+          m_arcTolerance(arcTolerance),
+          m_error(error) {}
 
     bool Read() {
         SkipSpace();
@@ -70,10 +77,6 @@ public:
                 return Fail(at, "expected a command letter, found " + Describe(m_data, at));
             if (ArgumentCount(upper) < 0) {
                 return Fail(at, "unknown path command " + Describe(m_data, at));
-            }
-            if (upper == 'A') {
-                return Fail(at, std::string("arcs ('") + letter +
-                                    "') are not read: convert them to curves first");
             }
             first = false;
             ++m_pos;
@@ -96,26 +99,25 @@ private:
         char drawing = upper;
         while (true) {
             const size_t groupStart = m_pos;
-            double args[6];
+            double args[7];
             for (int k = 0; k < count; ++k) {
-                const SvgNumber n = ScanSvgNumber(m_data, m_pos);
-                if (n.status == SvgNumber::kMalformed) {
-                    return Fail(m_pos, "malformed number '" +
-                                           std::string(m_data.substr(m_pos, n.end - m_pos)) + "'");
+                // An arc's two flags are single digits, which need nothing between them and
+                // the next number ("a1 1 0 0110 10").
+                if (upper == 'A' && (k == 3 || k == 4)) {
+                    if (m_pos >= m_data.size() || (m_data[m_pos] != '0' && m_data[m_pos] != '1')) {
+                        return Fail(m_pos, std::string("'") + letter +
+                                               "' needs a flag (0 or 1) as " +
+                                               (k == 3 ? "its fourth" : "its fifth") +
+                                               " number, found " + Describe(m_data, m_pos));
+                    }
+                    args[k] = m_data[m_pos] == '1' ? 1.0 : 0.0;
+                    ++m_pos;
+                } else {
+                    const SvgNumber n = ScanSvgNumber(m_data, m_pos);
+                    if (!NumberRead(n, letter, count, k)) return false;
+                    args[k] = n.value;
+                    m_pos = n.end;
                 }
-                if (n.status == SvgNumber::kOutOfRange) {
-                    return Fail(m_pos, "number '" +
-                                           std::string(m_data.substr(m_pos, n.end - m_pos)) +
-                                           "' is out of range");
-                }
-                if (n.status == SvgNumber::kNone) {
-                    return Fail(m_pos, std::string("'") + letter + "' takes " +
-                                           std::to_string(count) + " numbers per segment, found " +
-                                           std::to_string(k) + " before " +
-                                           Describe(m_data, m_pos));
-                }
-                args[k] = n.value;
-                m_pos = n.end;
                 const bool comma = SkipSeparator();
                 // A comma separates two numbers; it may not end a command's arguments.
                 if (comma && ScanSvgNumber(m_data, m_pos).status == SvgNumber::kNone) {
@@ -130,12 +132,28 @@ private:
         }
     }
 
+    // Says what is wrong when `n`, the k-th of a segment's `count` numbers, is no number.
+    bool NumberRead(const SvgNumber& n, char letter, int count, int k) {
+        switch (n.status) {
+            case SvgNumber::kNumber:
+                return true;
+            case SvgNumber::kMalformed:
+                return Fail(m_pos, "malformed number '" +
+                                       std::string(m_data.substr(m_pos, n.end - m_pos)) + "'");
+            case SvgNumber::kOutOfRange:
+                return Fail(m_pos, "number '" + std::string(m_data.substr(m_pos, n.end - m_pos)) +
+                                       "' is out of range");
+            case SvgNumber::kNone:
+                break;
+        }
+        return Fail(m_pos, std::string("'") + letter + "' takes " + std::to_string(count) +
+                               " numbers per segment, found " + std::to_string(k) + " before " +
+                               Describe(m_data, m_pos));
+    }
+
     // Gives one segment of command `upper` to the builder.
     bool Draw(size_t at, char upper, bool relative, const double* args) {
-        if (m_budget->used >= m_budget->limit) {
-            return Fail(at, "more than " + std::to_string(m_budget->limit) + " segments");
-        }
-        ++m_budget->used;
+        if (!Spend(at, 1)) return false;
         const Vec2 base = relative ? m_current : Vec2{};
         auto point = [&](int k) { return Vec2{args[k], args[k + 1]} + base; };
         // Without a curve of the same kind just before it, a smooth curve's first control
@@ -143,73 +161,108 @@ private:
         const bool afterQuadratic = m_previous == 'Q' || m_previous == 'T';
         const bool afterCubic = m_previous == 'C' || m_previous == 'S';
         const Vec2 reflected = m_current * 2.0 - m_lastControl;
-        Vec2 end;
-        Vec2 c1;
-        Vec2 c2;
+        bool ok = true;
         switch (upper) {
             case 'M':
-                end = point(0);
+                ok = MoveTo(at, point(0));
                 break;
             case 'L':
-                end = point(0);
+                ok = LineTo(at, point(0));
                 break;
             case 'H':
-                end = {relative ? m_current.x + args[0] : args[0], m_current.y};
+                ok = LineTo(at, {relative ? m_current.x + args[0] : args[0], m_current.y});
                 break;
             case 'V':
-                end = {m_current.x, relative ? m_current.y + args[0] : args[0]};
+                ok = LineTo(at, {m_current.x, relative ? m_current.y + args[0] : args[0]});
                 break;
             case 'Q':
-                c1 = point(0);
-                end = point(2);
+                ok = QuadTo(at, point(0), point(2));
                 break;
             case 'T':
-                c1 = afterQuadratic ? reflected : m_current;
-                end = point(0);
+                ok = QuadTo(at, afterQuadratic ? reflected : m_current, point(0));
                 break;
             case 'C':
-                c1 = point(0);
-                c2 = point(2);
-                end = point(4);
+                ok = CubicTo(at, point(0), point(2), point(4));
                 break;
             case 'S':
-                c1 = afterCubic ? reflected : m_current;
-                c2 = point(0);
-                end = point(2);
+                ok = CubicTo(at, afterCubic ? reflected : m_current, point(0), point(2));
                 break;
-            case 'Z':
-                end = m_subpathStart;
-                break;
-        }
-        if (!IsFinite(end) || !IsFinite(c1) || !IsFinite(c2)) {
-            return Fail(at, "coordinates out of range");
-        }
-        switch (upper) {
-            case 'M':
-                m_builder->MoveTo(end);
-                m_subpathStart = end;
-                break;
-            case 'L':
-            case 'H':
-            case 'V':
-                m_builder->LineTo(end);
-                break;
-            case 'Q':
-            case 'T':
-                m_builder->QuadTo(c1, end);
-                m_lastControl = c1;
-                break;
-            case 'C':
-            case 'S':
-                m_builder->CubicTo(c1, c2, end);
-                m_lastControl = c2;
+            case 'A':
+                ok = ArcTo(at, args, point(5));
                 break;
             case 'Z':
                 m_builder->Close();
+                m_current = m_subpathStart;
                 break;
         }
-        m_current = end;
         m_previous = upper;
+        return ok;
+    }
+
+    bool MoveTo(size_t at, Vec2 end) {
+        if (!IsFinite(end)) return Fail(at, "coordinates out of range");
+        m_builder->MoveTo(end);
+        m_subpathStart = end;
+        m_current = end;
+        return true;
+    }
+
+    bool LineTo(size_t at, Vec2 end) {
+        if (!IsFinite(end)) return Fail(at, "coordinates out of range");
+        m_builder->LineTo(end);
+        m_current = end;
+        return true;
+    }
+
+    bool QuadTo(size_t at, Vec2 control, Vec2 end) {
+        if (!IsFinite(control) || !IsFinite(end)) return Fail(at, "coordinates out of range");
+        m_builder->QuadTo(control, end);
+        m_lastControl = control;
+        m_current = end;
+        return true;
+    }
+
+    bool CubicTo(size_t at, Vec2 c1, Vec2 c2, Vec2 end) {
+        if (!IsFinite(c1) || !IsFinite(c2) || !IsFinite(end)) {
+            return Fail(at, "coordinates out of range");
+        }
+        m_builder->CubicTo(c1, c2, end);
+        m_lastControl = c2;
+        m_current = end;
+        return true;
+    }
+
+    // args: rx ry x-axis-rotation large-arc-flag sweep-flag, then the end point.
+    bool ArcTo(size_t at, const double* args, Vec2 end) {
+        if (!IsFinite(end)) return Fail(at, "coordinates out of range");
+        CentreArc arc;
+        switch (ArcFromEndpoints(m_current, args[0], args[1], args[2], args[3] != 0.0,
+                                 args[4] != 0.0, end, &arc)) {
+            case ArcShape::kNothing:
+                return true;
+            case ArcShape::kLine:
+                return LineTo(at, end);
+            case ArcShape::kArc:
+                break;
+        }
+        std::vector<Segment> pieces;
+        AppendArcCubics(arc, m_arcTolerance, &pieces);
+        // The first piece was counted with the command.
+        if (!Spend(at, pieces.size() - 1)) return false;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const Segment& s = pieces[k];
+            // The last piece ends exactly where the command says.
+            if (!CubicTo(at, s.c1, s.c2, k + 1 == pieces.size() ? end : s.to)) return false;
+        }
+        return true;
+    }
+
+    // Takes `count` pieces from the budget.
+    bool Spend(size_t at, size_t count) {
+        if (m_budget->used + count > m_budget->limit) {
+            return Fail(at, "more than " + std::to_string(m_budget->limit) + " segments");
+        }
+        m_budget->used += count;
         return true;
     }
 
@@ -235,6 +288,7 @@ private:
     std::string_view m_data;
     OutlineBuilder* m_builder;
     SvgSegmentBudget* m_budget;
+    double m_arcTolerance;
     SvgPathError* m_error;
     size_t m_pos = 0;
     Vec2 m_current;
@@ -306,6 +360,6 @@ SvgNumber ScanSvgNumber(std::string_view text, size_t pos) {
 }
 
 bool ReadSvgPathData(std::string_view data, OutlineBuilder* builder, SvgSegmentBudget* budget,
-                     SvgPathError* error) {
-    return PathReader(data, builder, budget, error).Read();
+                     SvgPathError* error, double arcTolerance) {
+    return PathReader(data, builder, budget, arcTolerance, error).Read();
 }

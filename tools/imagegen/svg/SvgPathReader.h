@@ -42,12 +42,14 @@ struct SvgSegmentBudget {
     size_t used = 0;
 };
 
-// Reads path data into *builder: M, L, H, V, Q, T, C, S and Z in absolute (upper case) and
+// Reads path data into *builder: M, L, H, V, Q, T, C, S, A and Z in absolute (upper case) and
 // relative (lower case) form, each letter followed by any number of argument groups, a move's
 // further pairs being lines. Numbers are separated by whitespace, a comma or nothing where the
-// next one starts with a sign or a dot ("1-2", ".5.5"). Every subpath is closed for filling.
-// Arcs (A) are refused. Empty data draws nothing and is no error.
+// next one starts with a sign or a dot ("1-2", ".5.5"); an arc's flags are single digits.
+// Every subpath is closed for filling. Arcs become cubic curves within `arcTolerance` of the
+// true arc (in the data's units), each counted in the budget. Empty data draws nothing and is
+// no error.
 //
 // Returns false at the first error, with the pieces before it already given to the builder.
 bool ReadSvgPathData(std::string_view data, OutlineBuilder* builder, SvgSegmentBudget* budget,
-                     SvgPathError* error);
+                     SvgPathError* error, double arcTolerance = 1e-3);

@@ -55,8 +55,7 @@ std::string SvgDocument(const Outline& outline, int width, int height) {
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
-           "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"black\"/>\n";
+           "\" viewBox=\"0 0 " + w + " " + h + "\" style=\"background:black\">\n";
     svg += "<path fill=\"white\" fill-rule=\"nonzero\" d=\"" + SvgPathData(outline) + "\"/>\n";
     svg += "</svg>\n";
     return svg;

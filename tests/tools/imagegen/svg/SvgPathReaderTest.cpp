@@ -77,6 +77,9 @@ TEST(SvgPathReader, CommandsGiveTheirSegments) {
         {"M1.5.5L+3.,4E0", "L 1.5,0.5 3,4; L 3,4 1.5,0.5"},
         {"M 1 , 2\n\tL3 ,4,5\r\n6", "L 1,2 3,4; L 3,4 5,6; L 5,6 1,2"},
         {"M0,0L10,0,10,10z", "L 0,0 10,0; L 10,0 10,10; L 10,10 0,0"},
+        // An arc with a zero radius is a line; one whose ends meet draws nothing.
+        {"M0 0 A0 5 0 0 1 10 0", "L 0,0 10,0; L 10,0 0,0"},
+        {"M0 0 L10 0 a5 5 0 1 1 0 0", "L 0,0 10,0; L 10,0 0,0"},
         // Nothing to draw is no error.
         {"", ""},
         {" \n ", ""},
@@ -110,8 +113,8 @@ TEST(SvgPathReader, MalformedDataNamesWhatIsWrongAndWhere) {
         {"M1 2 L1e999 0", 6, "number '1e999' is out of range"},
         {"M1e308 0 l1e308 0", 10, "coordinates out of range"},
         {"M1 2 X3 4", 5, "unknown path command 'X'"},
-        {"M1 2 A1 1 0 0 1 3 4", 5, "arcs ('A') are not read"},
-        {"M1 2 a1 1 0 0 1 3 4", 5, "arcs ('a') are not read"},
+        {"M1 2 A1 1 0 2 1 3 4", 12, "'A' needs a flag (0 or 1) as its fourth number, found '2'"},
+        {"M1 2 a1 1 0 0 -1 3 4", 14, "'a' needs a flag (0 or 1) as its fifth number, found '-'"},
         {"L1 2", 0, "must start with a move ('M' or 'm'), not 'L'"},
         {"  1 2", 2, "must start with a move ('M' or 'm'), not '1'"},
         {"M1 2 Z 3 4", 7, "'Z' takes no numbers"},
@@ -127,6 +130,34 @@ TEST(SvgPathReader, MalformedDataNamesWhatIsWrongAndWhere) {
         EXPECT_NE(error.message.find(c.message), std::string::npos)
             << c.data << ": expected '" << c.message << "' in: " << error.message;
         EXPECT_EQ(error.offset, c.offset) << c.data;
+    }
+}
+
+// Arcs become cubics that end exactly at the arc's end point; the flags need no separators,
+// and each piece counts in the budget.
+TEST(SvgPathReader, ArcsBecomeCubicsEndingAtTheirEndPoint) {
+    const char* const forms[] = {"M0 0 a5 5 0 0 1 10 0 z", "M0,0A5,5,0,0,1,10,0Z",
+                                 "M0 0 a5 5 0 0110 0z", "M0 0 a5 5 0 01 10 0z"};
+    std::string first;
+    for (const char* data : forms) {
+        OutlineBuilder builder;
+        SvgSegmentBudget budget;
+        SvgPathError error;
+        ASSERT_TRUE(ReadSvgPathData(data, &builder, &budget, &error)) << data << error.message;
+        const Outline outline = builder.Finish();
+        ASSERT_EQ(outline.contours.size(), 1u);
+        const Contour& c = outline.contours[0];
+        // A half circle of cubics above the x axis (y down: sweep 1 runs through negative y),
+        // then the closing line.
+        ASSERT_GE(c.size(), 3u) << data;
+        for (size_t k = 0; k + 1 < c.size(); ++k) EXPECT_EQ(c[k].kind, SegmentKind::kCubic);
+        EXPECT_EQ(c[c.size() - 2].to, (Vec2{10, 0}));
+        const Bounds b = OutlineBounds(outline);
+        EXPECT_NEAR(b.min.y, -5.0, 1e-3);
+        EXPECT_NEAR(b.max.y, 0.0, 1e-12);
+        EXPECT_EQ(budget.used, c.size() + 1);  // the move, the pieces, the close
+        if (first.empty()) first = Describe(outline);
+        EXPECT_EQ(Describe(outline), first) << data;
     }
 }
 
