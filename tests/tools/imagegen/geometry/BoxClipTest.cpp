@@ -44,12 +44,13 @@ TEST(BoxClip, KeepsTheWindingInsideTheBoxAndNothingOutside) {
     };
     for (const Case& c : cases) {
         const Outline clipped = ClipOutlineToBox(c.outline, c.box);
+        const WindingIndex original(c.outline), cut(clipped);
         for (double y = -10.17; y < 60; y += 0.5) {
             for (double x = -10.3; x < 60; x += 0.5) {
                 const bool inside =
                     x > c.box.min.x && x < c.box.max.x && y > c.box.min.y && y < c.box.max.y;
-                const int want = inside ? WindingNumber(c.outline, {x, y}) : 0;
-                ASSERT_EQ(WindingNumber(clipped, {x, y}), want)
+                const int want = inside ? original.At({x, y}) : 0;
+                ASSERT_EQ(cut.At({x, y}), want)
                     << c.name << " at " << x << "," << y;
             }
         }
