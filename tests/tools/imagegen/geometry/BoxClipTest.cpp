@@ -50,8 +50,7 @@ TEST(BoxClip, KeepsTheWindingInsideTheBoxAndNothingOutside) {
                 const bool inside =
                     x > c.box.min.x && x < c.box.max.x && y > c.box.min.y && y < c.box.max.y;
                 const int want = inside ? original.At({x, y}) : 0;
-                ASSERT_EQ(cut.At({x, y}), want)
-                    << c.name << " at " << x << "," << y;
+                ASSERT_EQ(cut.At({x, y}), want) << c.name << " at " << x << "," << y;
             }
         }
         for (const Contour& contour : clipped.contours) {

@@ -142,7 +142,8 @@ TEST(SvgPlacement, RefusesShapesThatShowNothingOrReachFarOutside) {
     const Case cases[] = {
         {"M0 200 h50 v50 h-50 z", "the shapes cover nothing of the image"},
         {"M0 0 h50 v50 h-50 z M0 0 v50 h50 v-50 z", "the shapes cover nothing of the image"},
-        {"M0 0 h1 v1 h-1 z M1e6 0 h1 v1 z M0 0 L1e6 0 L1e6 1 Z", "more than 1024 texels beyond the image"},
+        {"M0 0 h1 v1 h-1 z M1e6 0 h1 v1 z M0 0 L1e6 0 L1e6 1 Z",
+         "more than 1024 texels beyond the image"},
         {"M0 0 h1 v1 h-1 z M0 0 Q1e9 1 2 2 z", "more than 1024 texels beyond the image"},
     };
     for (const Case& c : cases) {
