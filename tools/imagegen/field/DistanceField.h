@@ -38,7 +38,8 @@ public:
 private:
     WindingIndex m_winding;
     std::vector<Segment> m_segments;
-    SegmentIndex m_index;  // over the segments' hulls
+    std::vector<double> m_bulges;  // ChordBulge of each segment
+    SegmentIndex m_index;          // over the segments' hulls
 };
 
 // round(255 × clamp(0.5 + distance / (2 × spread), 0, 1)): the encoding that

@@ -80,7 +80,7 @@ ChannelDistances::ChannelDistances(const ColoredOutline& colored) {
     for (size_t c = 0; c < colored.outline.contours.size(); ++c) {
         const Contour& contour = colored.outline.contours[c];
         for (size_t s = 0; s < contour.size(); ++s) {
-            m_edges.push_back({contour[s], colored.colors[c][s], sides[c]});
+            m_edges.push_back({contour[s], colored.colors[c][s], sides[c], ChordBulge(contour[s])});
             hulls.push_back(HullBounds(contour[s]));
         }
     }
@@ -99,11 +99,14 @@ void ChannelDistances::At(Vec2 p, double channels[3]) const {
     };
     m_index.VisitNear(p, reach, [&](int index, double bound) {
         const Edge& edge = m_edges[static_cast<size_t>(index)];
-        bool useful = false;
-        for (int c = 0; c < 3; ++c) {
-            useful = useful || ((edge.color >> c & 1) && bound <= nearest[c].distance);
-        }
-        if (!useful) return;
+        auto useful = [&](double lowest) {
+            bool nearer = false;
+            for (int c = 0; c < 3; ++c) {
+                nearer = nearer || ((edge.color >> c & 1) && lowest <= nearest[c].distance);
+            }
+            return nearer;
+        };
+        if (!useful(bound) || !useful(DistanceLowerBound(edge.segment, edge.bulge, p))) return;
         const EdgeDistance e = MeasureEdge(edge.segment, edge.fillSide, p);
         for (int c = 0; c < 3; ++c) {
             if (!(edge.color >> c & 1)) continue;

@@ -54,6 +54,7 @@ private:
         Segment segment;
         ChannelMask color;
         int fillSide;
+        double bulge;  // ChordBulge of the segment
     };
     std::vector<Edge> m_edges;
     SegmentIndex m_index;  // over the hulls of the edges' defining points
