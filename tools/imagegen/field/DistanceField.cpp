@@ -58,17 +58,19 @@ double SignedDistance(const Outline& outline, Vec2 p) {
     return CurveDistance(outline).SignedAt(p);
 }
 
-std::vector<double> SignedDistanceField(const Outline& outline, int width, int height,
-                                        int threads) {
+std::vector<double> SignedDistanceField(const Outline& outline, int width, int height, int threads,
+                                        double reach) {
     std::vector<double> field;
     if (width <= 0 || height <= 0) return field;
     field.resize(static_cast<size_t>(width) * height);
     const CurveDistance distance(outline);
+    const bool bounded = reach < std::numeric_limits<double>::infinity();
     ForEachRow(height, threads, [&](int j) {
         // One scanline gives the winding numbers of the whole row.
         const ScanlineCrossings line = distance.Winding().Scanline(j + 0.5);
         for (int i = 0; i < width; ++i) {
-            const double nearest = distance.At({i + 0.5, j + 0.5});
+            const Vec2 p{i + 0.5, j + 0.5};
+            const double nearest = bounded && !distance.Within(p, reach) ? reach : distance.At(p);
             field[static_cast<size_t>(j) * width + i] = line.At(i + 0.5) != 0 ? nearest : -nearest;
         }
     });

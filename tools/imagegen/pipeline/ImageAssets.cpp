@@ -1,5 +1,6 @@
 #include "tools/imagegen/pipeline/ImageAssets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/common/FileOutput.h"
@@ -14,8 +15,10 @@ ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& o
     ImageChannels channels;
     channels.coverage =
         RasterizeCoverage(FlattenOutline(outline, kFlattenTolerance), kImageWidth, kImageHeight);
-    const std::vector<double> trueDistance =
-        SignedDistanceField(outline, kImageWidth, kImageHeight, options.threads);
+    // Beyond the spread only the sign of a texel's true distance is stored, and beyond one
+    // texel the sign check needs no more than that either.
+    const std::vector<double> trueDistance = SignedDistanceField(
+        outline, kImageWidth, kImageHeight, options.threads, std::max(options.spread, 1.0));
     if (options.kind == FieldKind::kSingleChannel) {
         ChannelField field;
         field.width = kImageWidth;
