@@ -34,7 +34,11 @@ std::vector<int> ContourFillSides(const Outline& outline) {
     std::vector<int> sides;
     for (const Contour& contour : outline.contours) {
         int vote = 0;
-        for (const Segment& s : contour) {
+        // Up to kMostVotes segments spread evenly along the contour vote.
+        constexpr size_t kMostVotes = 64;
+        const size_t voters = std::min(contour.size(), kMostVotes);
+        for (size_t k = 0; k < voters; ++k) {
+            const Segment& s = contour[k * contour.size() / voters];
             const Vec2 q = s.PointAt(0.5);
             const Vec2 n = Normalized(s.TangentAt(0.5));
             const Vec2 left{-n.y, n.x};  // Cross(n, left) > 0

@@ -18,8 +18,9 @@ struct ChannelField {
 
 // For each contour, +1 when the shape lies on the side of its segments where
 // Cross(direction, p - curve point) is positive, -1 when on the other. Taken from the exact
-// winding number on either side of the contour's segments (the majority where they differ),
-// or from the contour's orientation where no segment tells.
+// winding number on either side of the contour's segments (the majority where they differ; of
+// 64 segments spread along a longer contour), or from the contour's orientation where no
+// segment tells.
 std::vector<int> ContourFillSides(const Outline& outline);
 
 // How a point relates to one segment.
