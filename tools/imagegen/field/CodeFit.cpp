@@ -246,11 +246,19 @@ private:
                 // The median of the channel and two others is the channel clamped between them
                 // (the same value, the same square).
                 const OneChannelPoint& q = m_oneChannelPoints[nextOneChannel++];
-                for (size_t d = 0; d < moves; ++d) {
-                    double value = q.before + q.weight * m_moved[3 * d + first];
-                    for (int k = 0; k < q.afterCount; ++k) value += q.after[k];
-                    const double median = std::max(q.low, std::min(q.high, value));
-                    m_costs[d] += std::pow(median, 2);
+                switch (q.afterCount) {
+                    case 0:
+                        AddOneChannelCosts<0>(q, first, moves);
+                        break;
+                    case 1:
+                        AddOneChannelCosts<1>(q, first, moves);
+                        break;
+                    case 2:
+                        AddOneChannelCosts<2>(q, first, moves);
+                        break;
+                    default:
+                        AddOneChannelCosts<3>(q, first, moves);
+                        break;
                 }
                 continue;
             }
@@ -280,6 +288,18 @@ private:
         if (bestDelta == 0) return false;
         setCodes(bestDelta);
         return true;
+    }
+
+    // Adds a OneChannelPoint's square to the cost of every move, channel `channel` moving; the
+    // count of terms after the fitted one is fixed so that the moves can be taken together.
+    template <int kAfter>
+    void AddOneChannelCosts(const OneChannelPoint& q, int channel, size_t moves) {
+        for (size_t d = 0; d < moves; ++d) {
+            double value = q.before + q.weight * m_moved[3 * d + channel];
+            for (int k = 0; k < kAfter; ++k) value += q.after[k];
+            const double median = std::max(q.low, std::min(q.high, value));
+            m_costs[d] += std::pow(median, 2);
+        }
     }
 
     EncodedField* m_encoded;
@@ -336,27 +356,25 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
             columns[texel / width].push_back(static_cast<int>(texel % width));
         }
     }
-    // How many moves each texel's codes have made, and for a texel whose last visit kept no
-    // move, the sum of those counts over the texels of its points at that time. A texel whose
-    // sum is unchanged (no texel it reads has moved since) would again keep no move, so it is
-    // passed over: the result is that of trying it.
-    std::vector<unsigned> movesOf(texels, 0);
-    std::vector<unsigned long> settledAt(texels, std::numeric_limits<unsigned long>::max());
-    auto readMoves = [&](size_t texel) {
-        unsigned long sum = 0;
-        for (int i : points.of[texel]) {
-            for (int t : points.footprints[static_cast<size_t>(i)].texels) {
-                sum += movesOf[static_cast<size_t>(t)];
+    // Per texel, 1 while a visit might move its codes: at first, and after it or a texel next
+    // to it has moved; a visit that keeps no move clears it. A texel's points blend only the
+    // texels next to it, so one whose flag is clear would again keep no move and is passed
+    // over: the result is that of trying it.
+    std::vector<char> unsettled(texels, 1);
+    auto unsettle = [&](int i, int j) {
+        for (int y = std::max(0, j - 1); y <= std::min(height - 1, j + 1); ++y) {
+            for (int x = std::max(0, i - 1); x <= std::min(width - 1, i + 1); ++x) {
+                unsettled[static_cast<size_t>(y) * width + x] = 1;
             }
         }
-        return sum;
     };
 
     const EncodedField nearest = *encoded;
     // A texel's points lie in the four texel squares around it, so it reads the codes of the
     // texels next to it only. Visiting texel (i, j) once texel (i + 1, j - 1) has been, before
     // row j + 1 passes column i - 2, gives every texel the codes it would see in the one-thread
-    // order, top row first.
+    // order, top row first. The flags of a row's texels are likewise set by the rows next to it
+    // only where that row has already passed or has yet to come.
     const std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[std::max(1, height)]);
     std::vector<char> rowMoved(static_cast<size_t>(std::max(0, height)));
     // Coordinate descent: each pass tries every code of every texel the points touch; the
@@ -376,14 +394,12 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
                     }
                 }
                 const size_t texel = static_cast<size_t>(j) * width + i;
-                if (settledAt[texel] == readMoves(texel)) continue;
-                const int kept = fitter.Fit(texel);
-                movesOf[texel] += static_cast<unsigned>(kept);
-                if (kept > 0) {
+                if (!unsettled[texel]) continue;
+                if (fitter.Fit(texel) > 0) {
                     rowMoved[static_cast<size_t>(j)] = 1;
-                    settledAt[texel] = std::numeric_limits<unsigned long>::max();
+                    unsettle(i, j);
                 } else {
-                    settledAt[texel] = readMoves(texel);
+                    unsettled[texel] = 0;
                 }
             }
             done[j].store(width, std::memory_order_release);
