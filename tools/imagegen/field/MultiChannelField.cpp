@@ -130,7 +130,8 @@ void ChannelDistances::At(Vec2 p, double channels[3]) const {
 }
 
 ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height,
-                                       int threads) {
+                                       int threads, const std::vector<double>* farSigned,
+                                       double far) {
     ChannelField field;
     if (width <= 0 || height <= 0) return field;
     field.width = width;
@@ -140,9 +141,13 @@ ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width,
     const ChannelDistances distances(colored);
     ForEachRow(height, threads, [&](int j) {
         for (int i = 0; i < width; ++i) {
+            const size_t k = static_cast<size_t>(j) * width + i;
+            if (farSigned != nullptr && std::fabs((*farSigned)[k]) >= far) {
+                for (int c = 0; c < 3; ++c) field.channel[c][k] = (*farSigned)[k];
+                continue;
+            }
             double values[3];
             distances.At({i + 0.5, j + 0.5}, values);
-            const size_t k = static_cast<size_t>(j) * width + i;
             for (int c = 0; c < 3; ++c) field.channel[c][k] = values[c];
         }
     });

@@ -61,7 +61,12 @@ private:
     SegmentIndex m_index;  // over the hulls of the edges' defining points
 };
 
-// The three channels at the texel centres (i + 0.5, j + 0.5). Rows are shared among `threads`
-// threads; the result does not depend on how many.
+// The three channels at the texel centres (i + 0.5, j + 0.5). Where `farSigned` is given, a
+// texel whose value there is at least `far` in size takes that value in all three channels
+// without being measured: far from the outline only the side matters, which the true signed
+// distance gives. Rows are shared among `threads` threads; the result does not depend on how
+// many.
 ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height,
-                                       int threads = 1);
+                                       int threads = 1,
+                                       const std::vector<double>* farSigned = nullptr,
+                                       double far = 0.0);
