@@ -111,7 +111,18 @@ int WindingIndex::Band(double y) const {
 }
 
 int WindingIndex::At(Vec2 p) const {
-    return Scanline(p.y).At(p.x);
+    // The crossings to the right of p, as Scanline(p.y).At(p.x) counts them, without sorting.
+    const int band = Band(p.y);
+    if (band < 0 || band >= static_cast<int>(m_bands.size())) return 0;
+    std::vector<Crossing> crossings;
+    for (int k : m_bands[static_cast<size_t>(band)]) {
+        AddCrossings(m_segments[static_cast<size_t>(k)], p.y, &crossings);
+    }
+    int winding = 0;
+    for (const Crossing& c : crossings) {
+        if (c.x > p.x) winding += c.direction;
+    }
+    return winding;
 }
 
 ScanlineCrossings WindingIndex::Scanline(double y) const {
