@@ -81,13 +81,14 @@ struct MovingPoint {
     double value[3];     // the channels that do not move
 };
 
-// The common case of a moving point, one channel moving and the fitted texel once in the
-// footprint: the channel's sum before the fitted texel's term, that term's weight, the terms
-// after it, and the other two channels, between which the median clamps the moving one.
-struct OneChannelPoint {
-    double before;
+// The common case of a moving point, the fitted texel once in its footprint: per moving
+// channel, the channel's sum before the fitted texel's term and the terms after it, that
+// term's weight, and where one channel moves, the other two, between which the median clamps
+// it.
+struct SplitPoint {
     double weight;
-    double after[3];
+    double before[3];
+    double after[3][3];
     int afterCount;
     double low;
     double high;
@@ -110,12 +111,28 @@ public:
     // many moves it kept.
     int Fit(size_t texel) {
         int kept = 0;
-        for (int c = 0; c <= 3; ++c) kept += FitGroup(texel, c == 3 ? 0 : c, c == 3 ? 2 : c);
+        ChannelsNow(texel);
+        for (int c = 0; c <= 3; ++c) {
+            if (!FitGroup(texel, c == 3 ? 0 : c, c == 3 ? 2 : c)) continue;
+            ++kept;
+            ChannelsNow(texel);
+        }
         return kept;
     }
 
 private:
-    // Channels first..last of the texel move together; true when a move was kept.
+    // The channels at the texel's points as the codes are now, into m_values.
+    void ChannelsNow(size_t texel) {
+        const std::vector<int>& own = m_points.of[texel];
+        m_values.resize(3 * own.size());
+        for (size_t i = 0; i < own.size(); ++i) {
+            const BilinearFootprint& f = m_points.footprints[static_cast<size_t>(own[i])];
+            for (int c = 0; c < 3; ++c) m_values[3 * i + c] = ChannelAt(*m_encoded, m_table, c, f);
+        }
+    }
+
+    // Channels first..last of the texel move together; true when a move was kept. m_values
+    // holds the channels as the codes are.
     bool FitGroup(size_t texel, int first, int last) {
         const std::vector<int>& own = m_points.of[texel];
         uint8_t start[3];
@@ -134,13 +151,7 @@ private:
                 m_encoded->channel[k][texel] = static_cast<uint8_t>(start[k] + delta);
             }
         };
-        // The channels at the texel's points as the codes are now; a move changes only those
-        // of the group.
-        m_values.resize(3 * own.size());
-        for (size_t i = 0; i < own.size(); ++i) {
-            const BilinearFootprint& f = m_points.footprints[static_cast<size_t>(own[i])];
-            for (int c = 0; c < 3; ++c) m_values[3 * i + c] = ChannelAt(*m_encoded, m_table, c, f);
-        }
+        // A move changes only the channels of the group.
         auto medianNow = [&](size_t i) {
             const BilinearFootprint& f = m_points.footprints[static_cast<size_t>(own[i])];
             double v[3] = {m_values[3 * i], m_values[3 * i + 1], m_values[3 * i + 2]};
@@ -178,49 +189,53 @@ private:
             m_terms[i] = std::pow(m_terms[i], 2);
         }
         setCodes(0);
-        m_oneChannelPoints.clear();
+        m_splitPoints.clear();
         for (size_t i = 0; i < own.size(); ++i) {
             if (!m_moving[i]) continue;
             const BilinearFootprint& f = m_points.footprints[static_cast<size_t>(own[i])];
-            MovingPoint p;
-            p.fitted = 0;
+            unsigned fitted = 0;
             for (int k = 0; k < 4; ++k) {
-                p.weights[k] = f.weights[k];
-                if (static_cast<size_t>(f.texels[k]) == texel) p.fitted |= 1u << k;
+                if (static_cast<size_t>(f.texels[k]) == texel) fitted |= 1u << k;
             }
-            for (int c = 0; c < 3; ++c) {
-                if (c >= first && c <= last) {
-                    for (int k = 0; k < 4; ++k) {
-                        p.fixed[c][k] =
-                            m_table
-                                .distance[m_encoded->channel[c][static_cast<size_t>(f.texels[k])]];
+            auto distance = [&](int c, int k) {
+                return m_table.distance[m_encoded->channel[c][static_cast<size_t>(f.texels[k])]];
+            };
+            if ((fitted & (fitted - 1)) != 0) {
+                // The fitted texel more than once (an edge texel, repeated).
+                MovingPoint& p = m_movingPoints.emplace_back();
+                p.fitted = fitted;
+                for (int k = 0; k < 4; ++k) p.weights[k] = f.weights[k];
+                for (int c = 0; c < 3; ++c) {
+                    if (c >= first && c <= last) {
+                        for (int k = 0; k < 4; ++k) p.fixed[c][k] = distance(c, k);
+                    } else {
+                        p.value[c] = m_values[3 * i + c];
                     }
-                } else {
-                    p.value[c] = m_values[3 * i + c];
                 }
-            }
-            const bool once = (p.fitted & (p.fitted - 1)) == 0;
-            if (first != last || !once) {
-                m_movingPoints.push_back(p);
                 continue;
             }
             m_moving[i] = 2;
-            // The sum of ChannelAt split at the fitted texel's term.
-            OneChannelPoint q;
-            q.before = 0.0;
-            q.afterCount = 0;
-            int k = 0;
-            for (; !(p.fitted >> k & 1); ++k) q.before += p.weights[k] * p.fixed[first][k];
-            q.weight = p.weights[k];
-            for (++k; k < 4; ++k) q.after[q.afterCount++] = p.weights[k] * p.fixed[first][k];
-            const double a = p.value[first == 0 ? 1 : 0];
-            const double b = p.value[first == 2 ? 1 : 2];
-            q.low = std::min(a, b);
-            q.high = std::max(a, b);
-            m_oneChannelPoints.push_back(q);
+            // The sums of ChannelAt split at the fitted texel's term.
+            SplitPoint& q = m_splitPoints.emplace_back();
+            int at = 0;
+            while (!(fitted >> at & 1)) ++at;
+            q.weight = f.weights[at];
+            q.afterCount = 3 - at;
+            for (int c = first; c <= last; ++c) {
+                q.before[c] = 0.0;
+                for (int k = 0; k < at; ++k) q.before[c] += f.weights[k] * distance(c, k);
+                for (int k = at + 1; k < 4; ++k)
+                    q.after[c][k - at - 1] = f.weights[k] * distance(c, k);
+            }
+            if (first == last) {
+                const double a = m_values[3 * i + (first == 0 ? 1 : 0)];
+                const double b = m_values[3 * i + (first == 2 ? 1 : 2)];
+                q.low = std::min(a, b);
+                q.high = std::max(a, b);
+            }
         }
         // With no point's median moving, every move costs exactly what no move does.
-        if (m_movingPoints.empty() && m_oneChannelPoints.empty()) return false;
+        if (m_movingPoints.empty() && m_splitPoints.empty()) return false;
 
         // The sums of all moves side by side, each still taken point by point in order.
         m_deltas.clear();
@@ -236,21 +251,18 @@ private:
         const size_t moves = m_deltas.size();
         m_costs.assign(moves, 0.0);
         size_t next = 0;
-        size_t nextOneChannel = 0;
+        size_t nextSplit = 0;
         for (size_t i = 0; i < own.size(); ++i) {
             if (!m_moving[i]) {
                 for (size_t d = 0; d < moves; ++d) m_costs[d] += m_terms[i];
                 continue;
             }
             if (m_moving[i] == 2) {
-                // The median of the channel and two others is the channel clamped between them
-                // (the same value, the same square).
-                const OneChannelPoint& q = m_oneChannelPoints[nextOneChannel++];
-                for (size_t d = 0; d < moves; ++d) {
-                    double value = q.before + q.weight * m_moved[3 * d + first];
-                    for (int k = 0; k < q.afterCount; ++k) value += q.after[k];
-                    const double median = std::max(q.low, std::min(q.high, value));
-                    m_costs[d] += std::pow(median, 2);
+                const SplitPoint& q = m_splitPoints[nextSplit++];
+                if (first == last) {
+                    AddSplitCosts<true>(q, first, moves);
+                } else {
+                    AddSplitCosts<false>(q, first, moves);
                 }
                 continue;
             }
@@ -282,6 +294,47 @@ private:
         return true;
     }
 
+    // Adds a SplitPoint's square to the cost of every move: one channel moving (the median of
+    // it and the two others is it clamped between them, the same value) or all three.
+    template <bool kOneChannel>
+    void AddSplitCosts(const SplitPoint& q, int channel, size_t moves) {
+        switch (q.afterCount) {
+            case 0:
+                AddSplitCosts<kOneChannel, 0>(q, channel, moves);
+                break;
+            case 1:
+                AddSplitCosts<kOneChannel, 1>(q, channel, moves);
+                break;
+            case 2:
+                AddSplitCosts<kOneChannel, 2>(q, channel, moves);
+                break;
+            default:
+                AddSplitCosts<kOneChannel, 3>(q, channel, moves);
+                break;
+        }
+    }
+
+    // The same with the count of terms after the fitted one fixed, so that the moves can be
+    // taken together.
+    template <bool kOneChannel, int kAfter>
+    void AddSplitCosts(const SplitPoint& q, int channel, size_t moves) {
+        for (size_t d = 0; d < moves; ++d) {
+            if (kOneChannel) {
+                double value = q.before[channel] + q.weight * m_moved[3 * d + channel];
+                for (int k = 0; k < kAfter; ++k) value += q.after[channel][k];
+                const double median = std::max(q.low, std::min(q.high, value));
+                m_costs[d] += std::pow(median, 2);
+            } else {
+                double v[3];
+                for (int c = 0; c < 3; ++c) {
+                    v[c] = q.before[c] + q.weight * m_moved[3 * d + c];
+                    for (int k = 0; k < kAfter; ++k) v[c] += q.after[c][k];
+                }
+                m_costs[d] += std::pow(MedianOfThree(v[0], v[1], v[2]), 2);
+            }
+        }
+    }
+
     EncodedField* m_encoded;
     const EncodedField& m_nearest;
     const CodeTable& m_table;
@@ -290,9 +343,9 @@ private:
     std::vector<double> m_values;  // per point, the three channels before the move
     std::vector<double> m_terms;   // per point, its median's square where that stays
     std::vector<char> m_moving;    // per point: 0 its median stays, 1 it moves, 2 it moves as
-                                   // a OneChannelPoint
+                                   // a SplitPoint
     std::vector<MovingPoint> m_movingPoints;
-    std::vector<OneChannelPoint> m_oneChannelPoints;
+    std::vector<SplitPoint> m_splitPoints;
     std::vector<int> m_deltas;    // the moves allowed, ascending
     std::vector<double> m_moved;  // per move, the fitted texel's distance in each channel
     std::vector<double> m_costs;  // per move, the sum of squares
@@ -336,27 +389,25 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
             columns[texel / width].push_back(static_cast<int>(texel % width));
         }
     }
-    // How many moves each texel's codes have made, and for a texel whose last visit kept no
-    // move, the sum of those counts over the texels of its points at that time. A texel whose
-    // sum is unchanged (no texel it reads has moved since) would again keep no move, so it is
-    // passed over: the result is that of trying it.
-    std::vector<unsigned> movesOf(texels, 0);
-    std::vector<unsigned long> settledAt(texels, std::numeric_limits<unsigned long>::max());
-    auto readMoves = [&](size_t texel) {
-        unsigned long sum = 0;
-        for (int i : points.of[texel]) {
-            for (int t : points.footprints[static_cast<size_t>(i)].texels) {
-                sum += movesOf[static_cast<size_t>(t)];
+    // Per texel, 1 while a visit might move its codes: at first, and after it or a texel next
+    // to it has moved; a visit that keeps no move clears it. A texel's points blend only the
+    // texels next to it, so one whose flag is clear would again keep no move and is passed
+    // over: the result is that of trying it.
+    std::vector<char> unsettled(texels, 1);
+    auto unsettle = [&](int i, int j) {
+        for (int y = std::max(0, j - 1); y <= std::min(height - 1, j + 1); ++y) {
+            for (int x = std::max(0, i - 1); x <= std::min(width - 1, i + 1); ++x) {
+                unsettled[static_cast<size_t>(y) * width + x] = 1;
             }
         }
-        return sum;
     };
 
     const EncodedField nearest = *encoded;
     // A texel's points lie in the four texel squares around it, so it reads the codes of the
     // texels next to it only. Visiting texel (i, j) once texel (i + 1, j - 1) has been, before
     // row j + 1 passes column i - 2, gives every texel the codes it would see in the one-thread
-    // order, top row first.
+    // order, top row first. The flags of a row's texels are likewise set by the rows next to it
+    // only where that row has already passed or has yet to come.
     const std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[std::max(1, height)]);
     std::vector<char> rowMoved(static_cast<size_t>(std::max(0, height)));
     // Coordinate descent: each pass tries every code of every texel the points touch; the
@@ -376,14 +427,12 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
                     }
                 }
                 const size_t texel = static_cast<size_t>(j) * width + i;
-                if (settledAt[texel] == readMoves(texel)) continue;
-                const int kept = fitter.Fit(texel);
-                movesOf[texel] += static_cast<unsigned>(kept);
-                if (kept > 0) {
+                if (!unsettled[texel]) continue;
+                if (fitter.Fit(texel) > 0) {
                     rowMoved[static_cast<size_t>(j)] = 1;
-                    settledAt[texel] = std::numeric_limits<unsigned long>::max();
+                    unsettle(i, j);
                 } else {
-                    settledAt[texel] = readMoves(texel);
+                    unsettled[texel] = 0;
                 }
             }
             done[j].store(width, std::memory_order_release);

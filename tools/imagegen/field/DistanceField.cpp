@@ -13,6 +13,7 @@ CurveDistance::CurveDistance(const Outline& outline) : m_winding(outline) {
     for (const Contour& contour : outline.contours) {
         for (const Segment& s : contour) {
             m_segments.push_back(s);
+            m_bulges.push_back(ChordBulge(s));
             hulls.push_back(HullBounds(s));
         }
     }
@@ -20,15 +21,18 @@ CurveDistance::CurveDistance(const Outline& outline) : m_winding(outline) {
 }
 
 double CurveDistance::At(Vec2 p) const {
-    // No point of a segment is nearer than its hull's box: a box no nearer than the nearest
-    // segment found so far holds nothing nearer.
+    // No point of a segment is nearer than its hull's box, nor than its lower bound: a
+    // segment bounded no nearer than the nearest one found so far is not nearer.
     double nearest = std::numeric_limits<double>::infinity();
     m_index.VisitNear(
         p, [&] { return nearest; },
         [&](int k, double bound) {
-            if (bound >= nearest) return;
-            nearest = std::min(
-                nearest, ClosestPointOnSegment(m_segments[static_cast<size_t>(k)], p).distance);
+            const size_t index = static_cast<size_t>(k);
+            if (bound >= nearest ||
+                DistanceLowerBound(m_segments[index], m_bulges[index], p) >= nearest) {
+                return;
+            }
+            nearest = std::min(nearest, ClosestPointOnSegment(m_segments[index], p).distance);
         });
     return nearest;
 }
@@ -38,7 +42,9 @@ bool CurveDistance::Within(Vec2 p, double reach) const {
     m_index.VisitNear(
         p, [&] { return found ? -1.0 : reach; },
         [&](int k, double) {
-            found = ClosestPointOnSegment(m_segments[static_cast<size_t>(k)], p).distance <= reach;
+            const size_t index = static_cast<size_t>(k);
+            if (DistanceLowerBound(m_segments[index], m_bulges[index], p) > reach) return;
+            found = ClosestPointOnSegment(m_segments[index], p).distance <= reach;
         });
     return found;
 }
@@ -52,17 +58,19 @@ double SignedDistance(const Outline& outline, Vec2 p) {
     return CurveDistance(outline).SignedAt(p);
 }
 
-std::vector<double> SignedDistanceField(const Outline& outline, int width, int height,
-                                        int threads) {
+std::vector<double> SignedDistanceField(const Outline& outline, int width, int height, int threads,
+                                        double reach) {
     std::vector<double> field;
     if (width <= 0 || height <= 0) return field;
     field.resize(static_cast<size_t>(width) * height);
     const CurveDistance distance(outline);
+    const bool bounded = reach < std::numeric_limits<double>::infinity();
     ForEachRow(height, threads, [&](int j) {
         // One scanline gives the winding numbers of the whole row.
         const ScanlineCrossings line = distance.Winding().Scanline(j + 0.5);
         for (int i = 0; i < width; ++i) {
-            const double nearest = distance.At({i + 0.5, j + 0.5});
+            const Vec2 p{i + 0.5, j + 0.5};
+            const double nearest = bounded && !distance.Within(p, reach) ? reach : distance.At(p);
             field[static_cast<size_t>(j) * width + i] = line.At(i + 0.5) != 0 ? nearest : -nearest;
         }
     });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "tools/imagegen/geometry/Outline.h"
@@ -10,10 +11,13 @@
 
 // For each cell (i, j) of a width × height grid, the distance from its centre
 // (i + 0.5, j + 0.5) to the nearest point of the outline's curves, positive where the winding
-// number there is nonzero (inside) and negative outside; row-major, row 0 first. Rows are
-// shared among `threads` threads; the result does not depend on how many.
+// number there is nonzero (inside) and negative outside; row-major, row 0 first. A distance
+// greater than `reach` comes out as ±reach, which spares measuring it exactly where only its
+// sign and that it exceeds `reach` matter. Rows are shared among `threads` threads; the result
+// does not depend on how many.
 std::vector<double> SignedDistanceField(const Outline& outline, int width, int height,
-                                        int threads = 1);
+                                        int threads = 1,
+                                        double reach = std::numeric_limits<double>::infinity());
 
 // Signed distance from p to the outline, positive inside.
 double SignedDistance(const Outline& outline, Vec2 p);
@@ -38,7 +42,8 @@ public:
 private:
     WindingIndex m_winding;
     std::vector<Segment> m_segments;
-    SegmentIndex m_index;  // over the segments' hulls
+    std::vector<double> m_bulges;  // ChordBulge of each segment
+    SegmentIndex m_index;          // over the segments' hulls
 };
 
 // round(255 × clamp(0.5 + distance / (2 × spread), 0, 1)): the encoding that

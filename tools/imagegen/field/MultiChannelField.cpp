@@ -34,7 +34,11 @@ std::vector<int> ContourFillSides(const Outline& outline) {
     std::vector<int> sides;
     for (const Contour& contour : outline.contours) {
         int vote = 0;
-        for (const Segment& s : contour) {
+        // Up to kMostVotes segments spread evenly along the contour vote.
+        constexpr size_t kMostVotes = 64;
+        const size_t voters = std::min(contour.size(), kMostVotes);
+        for (size_t k = 0; k < voters; ++k) {
+            const Segment& s = contour[k * contour.size() / voters];
             const Vec2 q = s.PointAt(0.5);
             const Vec2 n = Normalized(s.TangentAt(0.5));
             const Vec2 left{-n.y, n.x};  // Cross(n, left) > 0
@@ -80,7 +84,7 @@ ChannelDistances::ChannelDistances(const ColoredOutline& colored) {
     for (size_t c = 0; c < colored.outline.contours.size(); ++c) {
         const Contour& contour = colored.outline.contours[c];
         for (size_t s = 0; s < contour.size(); ++s) {
-            m_edges.push_back({contour[s], colored.colors[c][s], sides[c]});
+            m_edges.push_back({contour[s], colored.colors[c][s], sides[c], ChordBulge(contour[s])});
             hulls.push_back(HullBounds(contour[s]));
         }
     }
@@ -99,11 +103,14 @@ void ChannelDistances::At(Vec2 p, double channels[3]) const {
     };
     m_index.VisitNear(p, reach, [&](int index, double bound) {
         const Edge& edge = m_edges[static_cast<size_t>(index)];
-        bool useful = false;
-        for (int c = 0; c < 3; ++c) {
-            useful = useful || ((edge.color >> c & 1) && bound <= nearest[c].distance);
-        }
-        if (!useful) return;
+        auto useful = [&](double lowest) {
+            bool nearer = false;
+            for (int c = 0; c < 3; ++c) {
+                nearer = nearer || ((edge.color >> c & 1) && lowest <= nearest[c].distance);
+            }
+            return nearer;
+        };
+        if (!useful(bound) || !useful(DistanceLowerBound(edge.segment, edge.bulge, p))) return;
         const EdgeDistance e = MeasureEdge(edge.segment, edge.fillSide, p);
         for (int c = 0; c < 3; ++c) {
             if (!(edge.color >> c & 1)) continue;
@@ -123,7 +130,8 @@ void ChannelDistances::At(Vec2 p, double channels[3]) const {
 }
 
 ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height,
-                                       int threads) {
+                                       int threads, const std::vector<double>* farSigned,
+                                       double far) {
     ChannelField field;
     if (width <= 0 || height <= 0) return field;
     field.width = width;
@@ -133,9 +141,13 @@ ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width,
     const ChannelDistances distances(colored);
     ForEachRow(height, threads, [&](int j) {
         for (int i = 0; i < width; ++i) {
+            const size_t k = static_cast<size_t>(j) * width + i;
+            if (farSigned != nullptr && std::fabs((*farSigned)[k]) >= far) {
+                for (int c = 0; c < 3; ++c) field.channel[c][k] = (*farSigned)[k];
+                continue;
+            }
             double values[3];
             distances.At({i + 0.5, j + 0.5}, values);
-            const size_t k = static_cast<size_t>(j) * width + i;
             for (int c = 0; c < 3; ++c) field.channel[c][k] = values[c];
         }
     });

@@ -18,8 +18,9 @@ struct ChannelField {
 
 // For each contour, +1 when the shape lies on the side of its segments where
 // Cross(direction, p - curve point) is positive, -1 when on the other. Taken from the exact
-// winding number on either side of the contour's segments (the majority where they differ),
-// or from the contour's orientation where no segment tells.
+// winding number on either side of the contour's segments (the majority where they differ; of
+// 64 segments spread along a longer contour), or from the contour's orientation where no
+// segment tells.
 std::vector<int> ContourFillSides(const Outline& outline);
 
 // How a point relates to one segment.
@@ -54,12 +55,18 @@ private:
         Segment segment;
         ChannelMask color;
         int fillSide;
+        double bulge;  // ChordBulge of the segment
     };
     std::vector<Edge> m_edges;
     SegmentIndex m_index;  // over the hulls of the edges' defining points
 };
 
-// The three channels at the texel centres (i + 0.5, j + 0.5). Rows are shared among `threads`
-// threads; the result does not depend on how many.
+// The three channels at the texel centres (i + 0.5, j + 0.5). Where `farSigned` is given, a
+// texel whose value there is at least `far` in size takes that value in all three channels
+// without being measured: far from the outline only the side matters, which the true signed
+// distance gives. Rows are shared among `threads` threads; the result does not depend on how
+// many.
 ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width, int height,
-                                       int threads = 1);
+                                       int threads = 1,
+                                       const std::vector<double>* farSigned = nullptr,
+                                       double far = 0.0);

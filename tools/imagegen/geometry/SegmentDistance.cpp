@@ -83,3 +83,16 @@ ClosestPoint ClosestPointOnSegment(const Segment& segment, Vec2 p) {
     }
     return best;
 }
+
+double ChordBulge(const Segment& segment) {
+    double bulge = 0.0;
+    for (int k = 1; k + 1 < segment.PointCount(); ++k) {
+        bulge = std::max(bulge, ClosestOnLine(segment.from, segment.to, segment.Point(k)).distance);
+    }
+    return bulge;
+}
+
+double DistanceLowerBound(const Segment& segment, double bulge, Vec2 p) {
+    const double chord = ClosestOnLine(segment.from, segment.to, p).distance;
+    return chord - bulge - 1e-9 * (1.0 + chord + bulge);
+}

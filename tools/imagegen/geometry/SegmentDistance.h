@@ -13,3 +13,12 @@ struct ClosestPoint {
 // them with both end points. For a cubic, Newton's method on (B(t) - p) · B'(t) runs from
 // evenly spaced starting parameters.
 ClosestPoint ClosestPointOnSegment(const Segment& segment, Vec2 p);
+
+// How far the segment can stray from its chord (from `from` to `to`): the largest distance of a
+// control point from the chord, since the curve lies within the control points' hull.
+double ChordBulge(const Segment& segment);
+
+// A lower bound of the distance from p to the segment, much cheaper than the distance itself
+// for curves: the distance to the chord less the bulge (ChordBulge of the segment), less a
+// margin far above the rounding of either.
+double DistanceLowerBound(const Segment& segment, double bulge, Vec2 p);

@@ -71,14 +71,31 @@ WindingIndex::WindingIndex(const Outline& outline) {
     const Bounds bounds = OutlineBounds(outline);
     if (!bounds.valid) return;
     m_top = bounds.min.y;
-    // Bands one unit high, or fewer for a tall outline.
-    constexpr double kMostBands = 4096.0;
-    m_bandHeight = std::max(1.0, bounds.Height() / kMostBands);
-    const int bands = static_cast<int>(std::floor(bounds.Height() / m_bandHeight)) + 1;
-    m_bands.resize(static_cast<size_t>(bands));
+    std::vector<Bounds> hulls;
+    double hullHeights = 0.0;
     for (const Contour& contour : outline.contours) {
         for (const Segment& s : contour) {
-            const Bounds hull = HullBounds(s);
+            hulls.push_back(HullBounds(s));
+            hullHeights += hulls.back().Height();
+        }
+    }
+    // About as many bands as segments, so that a band holds few more segments than cross it:
+    // bands one unit high, thinner for many segments, no more than kMostBands, and wider
+    // where tall segments would be listed in more than kMostEntries bands in all.
+    constexpr double kMostBands = 4096.0;
+    constexpr double kMostEntries = 4.0e6;
+    const double height = bounds.Height();
+    const double count = static_cast<double>(hulls.size());
+    m_bandHeight = std::max(height / kMostBands, std::min(1.0, height / count));
+    const double entries = hullHeights / std::max(m_bandHeight, 1e-300) + 2.0 * count;
+    if (entries > kMostEntries) m_bandHeight *= entries / kMostEntries;
+    if (!(m_bandHeight > 0.0)) m_bandHeight = 1.0;
+    const int bands = static_cast<int>(std::floor(height / m_bandHeight)) + 1;
+    m_bands.resize(static_cast<size_t>(bands));
+    size_t index = 0;
+    for (const Contour& contour : outline.contours) {
+        for (const Segment& s : contour) {
+            const Bounds& hull = hulls[index++];
             const int first = std::clamp(Band(hull.min.y), 0, bands - 1);
             const int last = std::clamp(Band(hull.max.y), 0, bands - 1);
             for (int b = first; b <= last; ++b) {
@@ -94,7 +111,18 @@ int WindingIndex::Band(double y) const {
 }
 
 int WindingIndex::At(Vec2 p) const {
-    return Scanline(p.y).At(p.x);
+    // The crossings to the right of p, as Scanline(p.y).At(p.x) counts them, without sorting.
+    const int band = Band(p.y);
+    if (band < 0 || band >= static_cast<int>(m_bands.size())) return 0;
+    std::vector<Crossing> crossings;
+    for (int k : m_bands[static_cast<size_t>(band)]) {
+        AddCrossings(m_segments[static_cast<size_t>(k)], p.y, &crossings);
+    }
+    int winding = 0;
+    for (const Crossing& c : crossings) {
+        if (c.x > p.x) winding += c.direction;
+    }
+    return winding;
 }
 
 ScanlineCrossings WindingIndex::Scanline(double y) const {

@@ -23,8 +23,8 @@ private:
 // counted along a ray towards +x, each crossing signed by the direction in y), computed on the
 // curves themselves, not on a flattened copy; for a point on the outline the result is one of
 // the values on either side. The segments are sorted by the extent of their hulls into
-// horizontal bands, and a point or a line is tested against those of its own band only. Keeps
-// its own copy of the segments.
+// horizontal bands, about as many as segments, and a point or a line is tested against those
+// of its own band only. Keeps its own copy of the segments.
 class WindingIndex {
 public:
     explicit WindingIndex(const Outline& outline);

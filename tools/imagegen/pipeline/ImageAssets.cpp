@@ -1,5 +1,6 @@
 #include "tools/imagegen/pipeline/ImageAssets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/common/FileOutput.h"
@@ -14,8 +15,13 @@ ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& o
     ImageChannels channels;
     channels.coverage =
         RasterizeCoverage(FlattenOutline(outline, kFlattenTolerance), kImageWidth, kImageHeight);
+    // Beyond the spread only the side of a texel is stored, and beyond one texel the sign check
+    // needs no more than that either. Half a texel more keeps every texel that the pass blends
+    // near the outline (within √2 of it) measured exactly; the others take the side alone, in
+    // all three channels.
+    const double far = std::max(options.spread, 1.0) + 0.5;
     const std::vector<double> trueDistance =
-        SignedDistanceField(outline, kImageWidth, kImageHeight, options.threads);
+        SignedDistanceField(outline, kImageWidth, kImageHeight, options.threads, far);
     if (options.kind == FieldKind::kSingleChannel) {
         ChannelField field;
         field.width = kImageWidth;
@@ -25,9 +31,9 @@ ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& o
         return channels;
     }
     const ColoredOutline colored = ColorEdges(outline, options.cornerDegrees);
-    channels.distance =
-        EncodeField(MultiChannelDistanceField(colored, kImageWidth, kImageHeight, options.threads),
-                    options.spread);
+    channels.distance = EncodeField(MultiChannelDistanceField(colored, kImageWidth, kImageHeight,
+                                                              options.threads, &trueDistance, far),
+                                    options.spread);
     if (options.fitCodes) {
         channels.fit = FitCodesToOutline(&channels.distance, outline, kCodeFitSpacing,
                                          kMaxCodeSteps, options.threads);

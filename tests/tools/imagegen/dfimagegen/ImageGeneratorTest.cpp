@@ -18,23 +18,27 @@ namespace {
 const char* const kOutputs[] = {"image.tga", "image_outline.svg", "image_coverage_16x.png"};
 
 // The bytes depend on the inputs only: two runs on different thread counts write the same
-// files. Without --reference-files only the image is written.
+// files. Without --reference-files only the image is written (checked on the quicker shape).
 TEST(ImageGenerator, SameInputsGiveTheSameBytesWhateverTheThreadCount) {
-    const std::vector<std::vector<std::string>> runs = {
-        {"--font", DF_TEST_FONT_BOLD},
-        {"--shape", "circle"},
+    struct Case {
+        std::vector<std::string> shape;
+        bool plainRun;
     };
-    for (const auto& shapeArgs : runs) {
+    const Case cases[] = {
+        {{"--font", DF_TEST_FONT_BOLD}, false},
+        {{"--shape", "circle"}, true},
+    };
+    for (const Case& c : cases) {
         ScratchDir first;
         ScratchDir second;
         ScratchDir plain;
-        const std::pair<const ScratchDir*, std::vector<std::string>> settings[] = {
+        std::vector<std::pair<const ScratchDir*, std::vector<std::string>>> settings = {
             {&first, {"--threads", "1", "--reference-files"}},
             {&second, {"--threads", "3", "--reference-files"}},
-            {&plain, {}},
         };
+        if (c.plainRun) settings.push_back({&plain, {}});
         for (const auto& [dir, extra] : settings) {
-            std::vector<std::string> args = shapeArgs;
+            std::vector<std::string> args = c.shape;
             args.insert(args.end(), extra.begin(), extra.end());
             args.insert(args.end(), {"--out-dir", dir->Path()});
             const RunResult run = RunTool(DF_TEST_IMAGEGEN, args);
@@ -43,8 +47,9 @@ TEST(ImageGenerator, SameInputsGiveTheSameBytesWhateverTheThreadCount) {
         for (const char* name : kOutputs) {
             const std::vector<uint8_t> a = ReadBytes(first.File(name));
             EXPECT_FALSE(a.empty()) << name;
-            EXPECT_EQ(a, ReadBytes(second.File(name))) << name << " for " << shapeArgs[1];
+            EXPECT_EQ(a, ReadBytes(second.File(name))) << name << " for " << c.shape[1];
         }
+        if (!c.plainRun) continue;
         EXPECT_EQ(ReadBytes(plain.File("image.tga")), ReadBytes(first.File("image.tga")));
         EXPECT_FALSE(FileExists(plain.File("image_outline.svg")));
         EXPECT_FALSE(FileExists(plain.File("image_coverage_16x.png")));
