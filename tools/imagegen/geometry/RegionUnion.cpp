@@ -365,8 +365,12 @@ private:
                 }
             }
         }
-        // Meeting points are located to rounding; points this close are taken as one.
+        // Meeting points are located to rounding, and curves closer than m_tolerance are taken
+        // to meet. Where curves cross twice at a shallow angle or near a joint, the points found
+        // can lie a little apart and enclose slivers too thin to tell their sides apart; points
+        // within m_snap of each other are therefore one vertex.
         m_tolerance = 1e-9 * largest;
+        m_snap = 1e-7 * largest;
     }
 
     void CutIntoMonotonePieces() {
@@ -409,8 +413,8 @@ private:
     // The vertex for a meeting point on piece i: one of its ends when the point lies on it,
     // otherwise -1.
     int EndAt(const Piece& piece, Vec2 p) {
-        if (Length(p - m_vertices.At(piece.v0)) <= m_tolerance) return piece.v0;
-        if (Length(p - m_vertices.At(piece.v1)) <= m_tolerance) return piece.v1;
+        if (Length(p - m_vertices.At(piece.v0)) <= m_snap) return piece.v0;
+        if (Length(p - m_vertices.At(piece.v1)) <= m_snap) return piece.v1;
         return -1;
     }
 
@@ -449,12 +453,12 @@ private:
                       [](const Cut& p, const Cut& q) { return p.t < q.t; });
             int previous = m_monotone[i].v0;
             for (const Cut& c : list) {
-                if (Length(m_vertices.At(c.vertex) - m_vertices.At(previous)) <= m_tolerance) {
+                if (Length(m_vertices.At(c.vertex) - m_vertices.At(previous)) <= m_snap) {
                     m_vertices.Merge(previous, c.vertex);
                 }
                 previous = c.vertex;
             }
-            if (Length(m_vertices.At(m_monotone[i].v1) - m_vertices.At(previous)) <= m_tolerance) {
+            if (Length(m_vertices.At(m_monotone[i].v1) - m_vertices.At(previous)) <= m_snap) {
                 m_vertices.Merge(previous, m_monotone[i].v1);
             }
         }
@@ -755,6 +759,7 @@ private:
     std::vector<int> m_winding;  // per fill
     std::vector<char> m_wanted;  // per piece
     double m_tolerance = 1e-9;
+    double m_snap = 1e-7;
     int m_meetings = 0;
 };
 

@@ -69,8 +69,13 @@ int AxisExtrema(const Segment& s, double Vec2::*axis, double t[2]) {
     return 0;
 }
 
-// Newton's method on A(s) - B(t) = 0 from (s, t); true with the polished parameters when the
-// curves come within `tolerance` of each other there.
+// Points where two curves truly meet are located to rounding; curves that only pass within the
+// tolerance of each other (near a tangency, or along a near-coincident stretch) leave Newton's
+// method short of this, and are not taken as meeting, which would only cut them into slivers.
+constexpr double kConverged = 1e-3;  // of the tolerance
+
+// Newton's method on A(s) - B(t) = 0 from (s, t); true with the polished parameters when it
+// converges to a point where the curves meet.
 bool PolishMeeting(const Segment& a, const Segment& b, double tolerance, double* s, double* t) {
     constexpr double kReach = 1e-7;  // how far beyond an end a meeting may converge
     double ps = *s;
@@ -89,6 +94,7 @@ bool PolishMeeting(const Segment& a, const Segment& b, double tolerance, double*
         pt = std::clamp(pt - dt, -kReach, 1.0 + kReach);
         if (std::fabs(ds) < 1e-15 && std::fabs(dt) < 1e-15) break;
     }
+    if (Length(a.PointAt(ps) - b.PointAt(pt)) > kConverged * tolerance) return false;
     ps = std::clamp(ps, 0.0, 1.0);
     pt = std::clamp(pt, 0.0, 1.0);
     if (Length(a.PointAt(ps) - b.PointAt(pt)) > tolerance) return false;
@@ -238,12 +244,14 @@ void LineWithCurve(const Segment& line, const Segment& curve, bool lineFirst, do
         double hi = stops[k + 1];
         double flo = f(lo);
         const double fhi = f(hi);
-        if (std::fabs(flo) <= tolerance) {
+        // A stop where the curve touches the line's carrier: an end on it, or a tangency.
+        const double touching = kConverged * tolerance;
+        if (std::fabs(flo) <= touching) {
             roots[count++] = lo;
             continue;
         }
-        if (k == m && std::fabs(fhi) <= tolerance) roots[count++] = hi;
-        if ((flo < 0.0) == (fhi < 0.0) || std::fabs(fhi) <= tolerance) continue;
+        if (k == m && std::fabs(fhi) <= touching) roots[count++] = hi;
+        if ((flo < 0.0) == (fhi < 0.0) || std::fabs(fhi) <= touching) continue;
         for (int step = 0; step < 64 && hi - lo > 1e-16; ++step) {
             const double mid = 0.5 * (lo + hi);
             const double fm = f(mid);
