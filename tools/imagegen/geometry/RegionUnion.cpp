@@ -294,6 +294,40 @@ private:
     std::vector<int> m_items;
 };
 
+// True when every defining point of the curve lies on one line: the curve traces a straight
+// path, perhaps running out and back along it.
+bool IsStraight(const Segment& s) {
+    Vec2 far = s.from;
+    for (int k = 1; k < s.PointCount(); ++k) {
+        if (Length(s.Point(k) - s.from) > Length(far - s.from)) far = s.Point(k);
+    }
+    const Vec2 d = far - s.from;
+    const double length = Length(d);
+    if (length == 0.0) return true;
+    for (int k = 1; k < s.PointCount(); ++k) {
+        if (std::fabs(Cross(d, s.Point(k) - s.from)) > 1e-12 * length * length) return false;
+    }
+    return true;
+}
+
+// Appends s, except that a curve tracing a straight path that turns back on itself (a spike)
+// becomes the lines between its turning points: curves that run along each other are told
+// apart far more surely as lines.
+void AppendStraightened(const Segment& s, std::vector<Segment>* contour) {
+    double t[4];
+    const int turns = s.IsLine() ? 0 : MonotoneSplitParameters(s, t);
+    if (turns == 0 || !IsStraight(s)) {
+        contour->push_back(s);
+        return;
+    }
+    Vec2 previous = s.from;
+    for (int k = 0; k <= turns; ++k) {
+        const Vec2 next = k < turns ? s.PointAt(t[k]) : s.to;
+        if (next != previous) contour->push_back(Segment::Line(previous, next));
+        previous = next;
+    }
+}
+
 bool InsideBy(FillRule rule, int winding) {
     return rule == FillRule::kNonZero ? winding != 0 : (winding & 1) != 0;
 }
@@ -309,7 +343,9 @@ struct Run {
 
 class UnionBuilder {
 public:
-    explicit UnionBuilder(const std::vector<FilledOutline>& fills) : m_fills(fills) {}
+    // Meeting points closer than `snap` times the drawing's size become one vertex.
+    UnionBuilder(const std::vector<FilledOutline>& fills, double snap)
+        : m_fills(fills), m_snapFactor(snap) {}
 
     bool Build(Outline* result, std::string* error) {
         CollectSources();
@@ -342,7 +378,7 @@ private:
                     if (!kept.empty() && kept.back().to != s.from) {
                         kept.push_back(Segment::Line(kept.back().to, s.from));
                     }
-                    kept.push_back(s);
+                    AppendStraightened(s, &kept);
                     for (int k = 0; k < s.PointCount(); ++k) {
                         largest =
                             std::max({largest, std::fabs(s.Point(k).x), std::fabs(s.Point(k).y)});
@@ -370,7 +406,7 @@ private:
         // can lie a little apart and enclose slivers too thin to tell their sides apart; points
         // within m_snap of each other are therefore one vertex.
         m_tolerance = 1e-9 * largest;
-        m_snap = 1e-7 * largest;
+        m_snap = m_snapFactor * largest;
     }
 
     void CutIntoMonotonePieces() {
@@ -744,6 +780,7 @@ private:
     }
 
     const std::vector<FilledOutline>& m_fills;
+    double m_snapFactor;
     std::vector<Source> m_sources;
     std::vector<int> m_sourceStart;  // vertex at each source's start
     std::vector<int> m_sourceEnd;    // and at its end
@@ -766,9 +803,17 @@ private:
 }  // namespace
 
 bool UnionOfFills(const std::vector<FilledOutline>& fills, Outline* result, std::string* error) {
-    UnionBuilder builder(fills);
-    if (builder.Build(result, error)) return true;
-    if (fills.size() == 1 && builder.NothingMet()) {
+    // Meeting points are first merged only when within 1e-7 of the drawing's size. Slivers
+    // between curves that touch tangentially and cross again close by can still leave pieces
+    // that do not close up; merging points up to 1e-6, then 1e-5 of the size, closes them, at
+    // the cost of moving those points as far.
+    bool nothingMet = true;
+    for (double snap : {1e-7, 1e-6, 1e-5}) {
+        UnionBuilder builder(fills, snap);
+        if (builder.Build(result, error)) return true;
+        nothingMet = nothingMet && builder.NothingMet();
+    }
+    if (fills.size() == 1 && nothingMet) {
         *result = fills.front().outline;
         return true;
     }
