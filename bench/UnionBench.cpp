@@ -65,7 +65,9 @@ std::vector<FilledOutline> Circles(int segments, double radiusPerSpacing) {
                 const double a0 = turn * q * 0.5 * kPi;
                 const double a1 = turn * (q + 1) * 0.5 * kPi;
                 const Vec2 p0 = c + Vec2{std::cos(a0), std::sin(a0)} * radius;
-                const Vec2 p1 = c + Vec2{std::cos(a1), std::sin(a1)} * radius;
+                // The last arc ends exactly where the first began, so no closing line is added.
+                const Vec2 p1 =
+                    q == 3 ? c + Vec2{radius, 0.0} : c + Vec2{std::cos(a1), std::sin(a1)} * radius;
                 const Vec2 t0 = Vec2{-std::sin(a0), std::cos(a0)} * (turn * handle);
                 const Vec2 t1 = Vec2{-std::sin(a1), std::cos(a1)} * (turn * handle);
                 b.CubicTo(p0 + t0, p1 - t1, p1);
