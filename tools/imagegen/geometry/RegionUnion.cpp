@@ -12,8 +12,8 @@
 //  1. every segment is cut at its extrema into pieces monotone in x and y, whose boxes are the
 //     boxes of their end points;
 //  2. pairs of pieces whose boxes meet (found through a uniform grid) are intersected, and the
-//     pieces are cut where they meet; meeting points within the tolerance of each other become
-//     one vertex, so pieces that meet share their end points exactly;
+//     pieces are cut where they meet; meeting points very close to each other become one
+//     vertex, so pieces that meet share their end points exactly;
 //  3. pieces that run along each other between the same two vertices become one piece that
 //     carries the windings of all of them;
 //  4. each piece is kept when exactly one of its sides lies in the union: axis-parallel lines
@@ -32,9 +32,8 @@ struct Source {
     int fill = 0;
 };
 
-// Where pieces meet. Vertices found within the tolerance of each other are merged; a vertex of
-// the input keeps its position over one found by intersection, so that the input's own points
-// stay exact.
+// Where pieces meet. Vertices found to be very close are merged; a vertex of the input keeps its
+// position over one found by intersection, so that the input's own points stay exact.
 class Vertices {
 public:
     int Add(Vec2 p, bool input) {
@@ -354,7 +353,7 @@ public:
             return true;
         }
         CutIntoMonotonePieces();
-        if (!CutWhereThePiecesMeet(error)) return false;
+        CutWhereThePiecesMeet();
         MergeCoincidentPieces();
         m_winding.assign(m_fills.size(), 0);
         m_wanted.assign(m_pieces.size(), 0);
@@ -454,7 +453,7 @@ private:
         return -1;
     }
 
-    bool CutWhereThePiecesMeet(std::string* error) {
+    void CutWhereThePiecesMeet() {
         std::vector<std::vector<Cut>> cuts(m_monotone.size());
         std::vector<SegmentHit> hits;
         ForEachMeetingPair(m_monotone, m_tolerance, [&](int i, int j) {
@@ -513,13 +512,8 @@ private:
             };
             for (const Cut& c : cuts[i]) add(sourceT(c.t), c.vertex);
             add(m.t1, m.v1);
-            if (previous != m_vertices.Find(m.v1)) {
-                *error = "a piece of the outline shrank to a point where curves meet";
-                return false;
-            }
         }
         m_monotone.clear();
-        return true;
     }
 
     bool Coincide(const Piece& p, const Piece& q) const {
