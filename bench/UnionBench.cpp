@@ -1,5 +1,6 @@
 // Wall time of the union of filled outlines (UnionOfFills) on the shipped word's outline, on the
-// thin-strips file's 4 000 segments, and on overlapping circles of 1 000 to 100 000 segments,
+// thin-strips file's 4 000 segments, and on 1 000 to 100 000 segments of circles that stand
+// apart (nothing to cut) or overlap their eight neighbours (about two meetings per segment),
 // all in the 256 × 64 texel frame. Prints one line per case: segments in, segments out, the
 // median of several runs. Run from the repository root:
 //   build/bin/union_bench [font file]
@@ -44,13 +45,13 @@ std::vector<FilledOutline> ThinStrips() {
     return {{b.Finish(), FillRule::kNonZero}};
 }
 
-// Circles of four cubic arcs on a grid whose spacing is 1.5 radii, so that each overlaps its
-// eight neighbours; every other circle wound the other way and in a fill of its own.
-std::vector<FilledOutline> OverlappingCircles(int segments) {
+// Circles of four cubic arcs on a grid, `radius` times the grid's spacing (above 0.5 each
+// overlaps its neighbours); every other circle wound the other way and in a fill of its own.
+std::vector<FilledOutline> Circles(int segments, double radiusPerSpacing) {
     const int circles = segments / 4;
     const double area = 256.0 * 64.0;
     const double spacing = std::sqrt(area / circles);
-    const double radius = 0.75 * spacing;
+    const double radius = radiusPerSpacing * spacing;
     const double handle = 4.0 / 3.0 * std::tan(kPi / 8.0) * radius;
     std::vector<FilledOutline> fills;
     int made = 0;
@@ -64,7 +65,9 @@ std::vector<FilledOutline> OverlappingCircles(int segments) {
                 const double a0 = turn * q * 0.5 * kPi;
                 const double a1 = turn * (q + 1) * 0.5 * kPi;
                 const Vec2 p0 = c + Vec2{std::cos(a0), std::sin(a0)} * radius;
-                const Vec2 p1 = c + Vec2{std::cos(a1), std::sin(a1)} * radius;
+                // The last arc ends exactly where the first began, so no closing line is added.
+                const Vec2 p1 =
+                    q == 3 ? c + Vec2{radius, 0.0} : c + Vec2{std::cos(a1), std::sin(a1)} * radius;
                 const Vec2 t0 = Vec2{-std::sin(a0), std::cos(a0)} * (turn * handle);
                 const Vec2 t1 = Vec2{-std::sin(a1), std::cos(a1)} * (turn * handle);
                 b.CubicTo(p0 + t0, p1 - t1, p1);
@@ -107,8 +110,11 @@ int main(int argc, char** argv) {
     }
     Measure("thin strips", ThinStrips());
     for (int segments : {1000, 10000, 100000}) {
+        Measure(("separate circles " + std::to_string(segments)).c_str(), Circles(segments, 0.4));
+    }
+    for (int segments : {1000, 10000, 100000}) {
         Measure(("overlapping circles " + std::to_string(segments)).c_str(),
-                OverlappingCircles(segments));
+                Circles(segments, 0.75));
     }
     return 0;
 }

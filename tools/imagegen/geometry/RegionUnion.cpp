@@ -12,8 +12,8 @@
 //  1. every segment is cut at its extrema into pieces monotone in x and y, whose boxes are the
 //     boxes of their end points;
 //  2. pairs of pieces whose boxes meet (found through a uniform grid) are intersected, and the
-//     pieces are cut where they meet; meeting points within the tolerance of each other become
-//     one vertex, so pieces that meet share their end points exactly;
+//     pieces are cut where they meet; meeting points very close to each other become one
+//     vertex, so pieces that meet share their end points exactly;
 //  3. pieces that run along each other between the same two vertices become one piece that
 //     carries the windings of all of them;
 //  4. each piece is kept when exactly one of its sides lies in the union: axis-parallel lines
@@ -32,9 +32,8 @@ struct Source {
     int fill = 0;
 };
 
-// Where pieces meet. Vertices found within the tolerance of each other are merged; a vertex of
-// the input keeps its position over one found by intersection, so that the input's own points
-// stay exact.
+// Where pieces meet. Vertices found to be very close are merged; a vertex of the input keeps its
+// position over one found by intersection, so that the input's own points stay exact.
 class Vertices {
 public:
     int Add(Vec2 p, bool input) {
@@ -294,6 +293,40 @@ private:
     std::vector<int> m_items;
 };
 
+// True when every defining point of the curve lies on one line: the curve traces a straight
+// path, perhaps running out and back along it.
+bool IsStraight(const Segment& s) {
+    Vec2 far = s.from;
+    for (int k = 1; k < s.PointCount(); ++k) {
+        if (Length(s.Point(k) - s.from) > Length(far - s.from)) far = s.Point(k);
+    }
+    const Vec2 d = far - s.from;
+    const double length = Length(d);
+    if (length == 0.0) return true;
+    for (int k = 1; k < s.PointCount(); ++k) {
+        if (std::fabs(Cross(d, s.Point(k) - s.from)) > 1e-12 * length * length) return false;
+    }
+    return true;
+}
+
+// Appends s, except that a curve tracing a straight path that turns back on itself (a spike)
+// becomes the lines between its turning points: curves that run along each other are told
+// apart far more surely as lines.
+void AppendStraightened(const Segment& s, std::vector<Segment>* contour) {
+    double t[4];
+    const int turns = s.IsLine() ? 0 : MonotoneSplitParameters(s, t);
+    if (turns == 0 || !IsStraight(s)) {
+        contour->push_back(s);
+        return;
+    }
+    Vec2 previous = s.from;
+    for (int k = 0; k <= turns; ++k) {
+        const Vec2 next = k < turns ? s.PointAt(t[k]) : s.to;
+        if (next != previous) contour->push_back(Segment::Line(previous, next));
+        previous = next;
+    }
+}
+
 bool InsideBy(FillRule rule, int winding) {
     return rule == FillRule::kNonZero ? winding != 0 : (winding & 1) != 0;
 }
@@ -309,7 +342,9 @@ struct Run {
 
 class UnionBuilder {
 public:
-    explicit UnionBuilder(const std::vector<FilledOutline>& fills) : m_fills(fills) {}
+    // Meeting points closer than `snap` times the drawing's size become one vertex.
+    UnionBuilder(const std::vector<FilledOutline>& fills, double snap)
+        : m_fills(fills), m_snapFactor(snap) {}
 
     bool Build(Outline* result, std::string* error) {
         CollectSources();
@@ -318,7 +353,7 @@ public:
             return true;
         }
         CutIntoMonotonePieces();
-        if (!CutWhereThePiecesMeet(error)) return false;
+        CutWhereThePiecesMeet();
         MergeCoincidentPieces();
         m_winding.assign(m_fills.size(), 0);
         m_wanted.assign(m_pieces.size(), 0);
@@ -342,7 +377,7 @@ private:
                     if (!kept.empty() && kept.back().to != s.from) {
                         kept.push_back(Segment::Line(kept.back().to, s.from));
                     }
-                    kept.push_back(s);
+                    AppendStraightened(s, &kept);
                     for (int k = 0; k < s.PointCount(); ++k) {
                         largest =
                             std::max({largest, std::fabs(s.Point(k).x), std::fabs(s.Point(k).y)});
@@ -365,8 +400,12 @@ private:
                 }
             }
         }
-        // Meeting points are located to rounding; points this close are taken as one.
+        // Meeting points are located to rounding, and curves closer than m_tolerance are taken
+        // to meet. Where curves cross twice at a shallow angle or near a joint, the points found
+        // can lie a little apart and enclose slivers too thin to tell their sides apart; points
+        // within m_snap of each other are therefore one vertex.
         m_tolerance = 1e-9 * largest;
+        m_snap = m_snapFactor * largest;
     }
 
     void CutIntoMonotonePieces() {
@@ -409,12 +448,12 @@ private:
     // The vertex for a meeting point on piece i: one of its ends when the point lies on it,
     // otherwise -1.
     int EndAt(const Piece& piece, Vec2 p) {
-        if (Length(p - m_vertices.At(piece.v0)) <= m_tolerance) return piece.v0;
-        if (Length(p - m_vertices.At(piece.v1)) <= m_tolerance) return piece.v1;
+        if (Length(p - m_vertices.At(piece.v0)) <= m_snap) return piece.v0;
+        if (Length(p - m_vertices.At(piece.v1)) <= m_snap) return piece.v1;
         return -1;
     }
 
-    bool CutWhereThePiecesMeet(std::string* error) {
+    void CutWhereThePiecesMeet() {
         std::vector<std::vector<Cut>> cuts(m_monotone.size());
         std::vector<SegmentHit> hits;
         ForEachMeetingPair(m_monotone, m_tolerance, [&](int i, int j) {
@@ -449,12 +488,12 @@ private:
                       [](const Cut& p, const Cut& q) { return p.t < q.t; });
             int previous = m_monotone[i].v0;
             for (const Cut& c : list) {
-                if (Length(m_vertices.At(c.vertex) - m_vertices.At(previous)) <= m_tolerance) {
+                if (Length(m_vertices.At(c.vertex) - m_vertices.At(previous)) <= m_snap) {
                     m_vertices.Merge(previous, c.vertex);
                 }
                 previous = c.vertex;
             }
-            if (Length(m_vertices.At(m_monotone[i].v1) - m_vertices.At(previous)) <= m_tolerance) {
+            if (Length(m_vertices.At(m_monotone[i].v1) - m_vertices.At(previous)) <= m_snap) {
                 m_vertices.Merge(previous, m_monotone[i].v1);
             }
         }
@@ -473,13 +512,8 @@ private:
             };
             for (const Cut& c : cuts[i]) add(sourceT(c.t), c.vertex);
             add(m.t1, m.v1);
-            if (previous != m_vertices.Find(m.v1)) {
-                *error = "a piece of the outline shrank to a point where curves meet";
-                return false;
-            }
         }
         m_monotone.clear();
-        return true;
     }
 
     bool Coincide(const Piece& p, const Piece& q) const {
@@ -740,6 +774,7 @@ private:
     }
 
     const std::vector<FilledOutline>& m_fills;
+    double m_snapFactor;
     std::vector<Source> m_sources;
     std::vector<int> m_sourceStart;  // vertex at each source's start
     std::vector<int> m_sourceEnd;    // and at its end
@@ -755,15 +790,24 @@ private:
     std::vector<int> m_winding;  // per fill
     std::vector<char> m_wanted;  // per piece
     double m_tolerance = 1e-9;
+    double m_snap = 1e-7;
     int m_meetings = 0;
 };
 
 }  // namespace
 
 bool UnionOfFills(const std::vector<FilledOutline>& fills, Outline* result, std::string* error) {
-    UnionBuilder builder(fills);
-    if (builder.Build(result, error)) return true;
-    if (fills.size() == 1 && builder.NothingMet()) {
+    // Meeting points are first merged only when within 1e-7 of the drawing's size. Slivers
+    // between curves that touch tangentially and cross again close by can still leave pieces
+    // that do not close up; merging points up to 1e-6, then 1e-5 of the size, closes them, at
+    // the cost of moving those points as far.
+    bool nothingMet = true;
+    for (double snap : {1e-7, 1e-6, 1e-5}) {
+        UnionBuilder builder(fills, snap);
+        if (builder.Build(result, error)) return true;
+        nothingMet = nothingMet && builder.NothingMet();
+    }
+    if (fills.size() == 1 && nothingMet) {
         *result = fills.front().outline;
         return true;
     }

@@ -69,15 +69,23 @@ int AxisExtrema(const Segment& s, double Vec2::*axis, double t[2]) {
     return 0;
 }
 
-// Newton's method on A(s) - B(t) = 0 from (s, t); true with the polished parameters when the
-// curves come within `tolerance` of each other there.
+// Points where two curves truly meet are located to rounding; curves that only pass within the
+// tolerance of each other (near a tangency, or along a near-coincident stretch) leave Newton's
+// method short of this, and are not taken as meeting, which would only cut them into slivers.
+constexpr double kConverged = 1e-3;  // of the tolerance
+
+// Newton's method on A(s) - B(t) = 0 from (s, t); true with the polished parameters when it
+// converges to a point where the curves meet.
 bool PolishMeeting(const Segment& a, const Segment& b, double tolerance, double* s, double* t) {
     constexpr double kReach = 1e-7;  // how far beyond an end a meeting may converge
     double ps = *s;
     double pt = *t;
-    for (int step = 0; step < 60; ++step) {
+    // Converging, the distance shrinks many times per step near a crossing and fourfold near
+    // a tangency; a start that wanders instead (the pieces do not meet) is given up early.
+    double previous = Length(a.PointAt(ps) - b.PointAt(pt));
+    int slow = 0;
+    for (int step = 0; step < 60 && previous > 0.0; ++step) {
         const Vec2 f = a.PointAt(ps) - b.PointAt(pt);
-        if (f.x == 0.0 && f.y == 0.0) break;
         const Vec2 da = a.TangentAt(ps);
         const Vec2 db = b.TangentAt(pt);
         // Solve da * ds - db * dt = -f.
@@ -88,7 +96,12 @@ bool PolishMeeting(const Segment& a, const Segment& b, double tolerance, double*
         ps = std::clamp(ps - ds, -kReach, 1.0 + kReach);
         pt = std::clamp(pt - dt, -kReach, 1.0 + kReach);
         if (std::fabs(ds) < 1e-15 && std::fabs(dt) < 1e-15) break;
+        const double distance = Length(a.PointAt(ps) - b.PointAt(pt));
+        slow = distance > 0.5 * previous ? slow + 1 : 0;
+        if (slow >= 3) break;
+        previous = distance;
     }
+    if (Length(a.PointAt(ps) - b.PointAt(pt)) > kConverged * tolerance) return false;
     ps = std::clamp(ps, 0.0, 1.0);
     pt = std::clamp(pt, 0.0, 1.0);
     if (Length(a.PointAt(ps) - b.PointAt(pt)) > tolerance) return false;
@@ -238,12 +251,14 @@ void LineWithCurve(const Segment& line, const Segment& curve, bool lineFirst, do
         double hi = stops[k + 1];
         double flo = f(lo);
         const double fhi = f(hi);
-        if (std::fabs(flo) <= tolerance) {
+        // A stop where the curve touches the line's carrier: an end on it, or a tangency.
+        const double touching = kConverged * tolerance;
+        if (std::fabs(flo) <= touching) {
             roots[count++] = lo;
             continue;
         }
-        if (k == m && std::fabs(fhi) <= tolerance) roots[count++] = hi;
-        if ((flo < 0.0) == (fhi < 0.0) || std::fabs(fhi) <= tolerance) continue;
+        if (k == m && std::fabs(fhi) <= touching) roots[count++] = hi;
+        if ((flo < 0.0) == (fhi < 0.0) || std::fabs(fhi) <= touching) continue;
         for (int step = 0; step < 64 && hi - lo > 1e-16; ++step) {
             const double mid = 0.5 * (lo + hi);
             const double fm = f(mid);
@@ -274,6 +289,27 @@ void LineWithCurve(const Segment& line, const Segment& curve, bool lineFirst, do
     }
 }
 
+// The two halves of a curve, split at t = 1/2 (de Casteljau with midpoints).
+void Halve(const Segment& s, Segment* first, Segment* second) {
+    auto mid = [](Vec2 p, Vec2 q) { return Vec2{0.5 * (p.x + q.x), 0.5 * (p.y + q.y)}; };
+    if (s.kind == SegmentKind::kQuadratic) {
+        const Vec2 a = mid(s.from, s.c1);
+        const Vec2 b = mid(s.c1, s.to);
+        const Vec2 m = mid(a, b);
+        *first = Segment::Quadratic(s.from, a, m);
+        *second = Segment::Quadratic(m, b, s.to);
+        return;
+    }
+    const Vec2 a = mid(s.from, s.c1);
+    const Vec2 b = mid(s.c1, s.c2);
+    const Vec2 c = mid(s.c2, s.to);
+    const Vec2 d = mid(a, b);
+    const Vec2 e = mid(b, c);
+    const Vec2 m = mid(d, e);
+    *first = Segment::Cubic(s.from, a, d, m);
+    *second = Segment::Cubic(m, e, c, s.to);
+}
+
 struct CurvePair {
     const Segment& a;
     const Segment& b;
@@ -299,12 +335,12 @@ void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, 
     }
     Segment first, second;
     if (sizeA >= sizeB) {
-        SplitSegment(a, 0.5, &first, &second);
+        Halve(a, &first, &second);
         const double mid = 0.5 * (a0 + a1);
         CurvePieces(pair, first, a0, mid, b, b0, b1, depth + 1);
         CurvePieces(pair, second, mid, a1, b, b0, b1, depth + 1);
     } else {
-        SplitSegment(b, 0.5, &first, &second);
+        Halve(b, &first, &second);
         const double mid = 0.5 * (b0 + b1);
         CurvePieces(pair, a, a0, a1, first, b0, mid, depth + 1);
         CurvePieces(pair, a, a0, a1, second, mid, b1, depth + 1);
