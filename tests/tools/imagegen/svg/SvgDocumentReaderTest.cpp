@@ -280,6 +280,10 @@ TEST(SvgDocumentReader, RefusesWhatItCannotReadSayingWhatAndWhere) {
         doubling += "<g id='l" + std::to_string(level) + "'><use href='" + below +
                     "'/><use href='" + below + "'/></g>";
     }
+    std::string chain = "<rect id='u0' width='1' height='1'/>";
+    for (int k = 1; k <= 70; ++k) {
+        chain += "<use id='u" + std::to_string(k) + "' href='#u" + std::to_string(k - 1) + "'/>";
+    }
     struct Case {
         std::string text;
         const char* message;
@@ -324,6 +328,7 @@ TEST(SvgDocumentReader, RefusesWhatItCannotReadSayingWhatAndWhere) {
          "<use> refers to #a, which contains it: the reference makes a cycle (line 2, column 11)"},
         {Doc("<use id='a' href='#b'/><use id='b' href='#a'/>"), "the reference makes a cycle"},
         {Doc(doubling), "more than 200000 elements to draw (each copy made by <use> counted)"},
+        {Doc(chain), "<use> elements nested more than 64 deep"},
     };
     for (const Case& c : cases) {
         SvgDrawing drawing;
