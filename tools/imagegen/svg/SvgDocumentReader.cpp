@@ -523,7 +523,8 @@ private:
 
     // Whether a <switch> draws this child: the first one whose conditions hold.
     bool Chosen(const XmlElement& child) const {
-        if (LocalName(child).empty()) return false;
+        const std::string_view name = LocalName(child);
+        if (name.empty() || IsNotDrawnWhereItStands(name)) return false;
         if (const XmlAttribute* extensions = child.Find("requiredExtensions")) {
             if (!Trim(extensions->value).empty()) return false;
         }

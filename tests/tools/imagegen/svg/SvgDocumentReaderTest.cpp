@@ -154,7 +154,8 @@ TEST(SvgDocumentReader, PaintsTheFilledShapesWhereTheirTransformsPutThem) {
          "<rect width='10' height='10' style='width:20px'/>",
          {{0, 0}, {20, 10}, true}},
         {"switch draws its first child that applies",
-         "<switch><foreignObject requiredExtensions='urn:x'/><rect width='1' height='1'/>"
+         "<switch><title>t</title><foreignObject requiredExtensions='urn:x'/>"
+         "<rect width='1' height='1'/>"
          "<rect width='99' height='99'/></switch>",
          {{0, 0}, {1, 1}, true}},
     };
