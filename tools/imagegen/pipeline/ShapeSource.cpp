@@ -191,7 +191,8 @@ const char* ShapeOptionsHelp() {
            "                         text, as tools/README.md lists; the viewBox (or 0 0\n"
            "                         width height) is fitted whole into the 256 x 64 image,\n"
            "                         aspect kept, against the left edge (centred when 4:1 or\n"
-           "                         wider); prints 'placement: scale S offset X Y'\n"
+           "                         wider); dfimagegen prints where it went as\n"
+           "                         'placement: scale S offset X Y' (texel = S user + X,Y)\n"
            "  --focus X,Y            with --svg: the same scale, but user-space point (X, Y)\n"
            "                         placed at texel (32, 32), where the demo magnifies most\n";
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr const char* kSvgNamespace = "http://www.w3.org/2000/svg";
+// How deep <use> copies may nest (each one's drawing holds the next).
+constexpr size_t kMaxUseDepth = 64;
 // How many places a note lists before it stops.
 constexpr size_t kPlacesShown = 4;
 
@@ -254,6 +257,16 @@ private:
                 }
             }
         }
+        // Each rule filed under its id, else its first class, else its type, else "*".
+        for (size_t r = 0; r < m_sheet.rules.size(); ++r) {
+            const CssSelector& selector = m_sheet.rules[r].selector;
+            const std::string key = !selector.id.empty()        ? "#" + selector.id
+                                    : !selector.classes.empty() ? "." + selector.classes[0]
+                                    : !selector.type.empty()    ? selector.type
+                                                                : "*";
+            m_rulesByKey[key].push_back(r);
+        }
+        m_specified.resize(m_document.elements.size());
     }
 
     // The value of each property that the element specifies, by CSS's order: presentation
@@ -282,15 +295,33 @@ private:
             const XmlAttribute* id = e.Find("id");
             const XmlAttribute* classes = e.Find("class");
             const std::string_view local = LocalName(e);
-            for (const CssRule& rule : m_sheet.rules) {
-                if (!rule.selector.Matches(local, id ? std::string_view(id->value) : "",
-                                           classes ? std::string_view(classes->value) : "")) {
-                    continue;
+            // Only the rules filed under the element's type, id or classes can match it.
+            std::vector<std::string> keys = {"*", std::string(local)};
+            if (id != nullptr) keys.push_back("#" + id->value);
+            if (classes != nullptr) {
+                size_t p = 0;
+                const std::string& list = classes->value;
+                while (p < list.size()) {
+                    while (p < list.size() && IsSpace(list[p])) ++p;
+                    const size_t start = p;
+                    while (p < list.size() && !IsSpace(list[p])) ++p;
+                    if (p > start) keys.push_back("." + list.substr(start, p - start));
                 }
-                const size_t order =
-                    static_cast<size_t>(rule.selector.Specificity()) * 1000000 + rule.order;
-                for (const CssDeclaration& d : rule.declarations) {
-                    offer(d.property, d.value, Rank{d.important ? 1 : 0, 1, order});
+            }
+            for (const std::string& key : keys) {
+                const auto filed = m_rulesByKey.find(key);
+                if (filed == m_rulesByKey.end()) continue;
+                for (size_t r : filed->second) {
+                    const CssRule& rule = m_sheet.rules[r];
+                    if (!rule.selector.Matches(local, id ? std::string_view(id->value) : "",
+                                               classes ? std::string_view(classes->value) : "")) {
+                        continue;
+                    }
+                    const size_t order =
+                        static_cast<size_t>(rule.selector.Specificity()) * 1000000 + rule.order;
+                    for (const CssDeclaration& d : rule.declarations) {
+                        offer(d.property, d.value, Rank{d.important ? 1 : 0, 1, order});
+                    }
                 }
             }
         }
@@ -304,8 +335,12 @@ private:
     // Applies the element's properties to *context; false when it is not displayed.
     bool ApplyStyle(size_t index, Context* context) {
         const XmlElement& e = m_document.elements[index];
-        std::string values[kPropertyCount];
-        Cascade(e, values);
+        // The cascade depends on the element alone, so <use> copies share it.
+        if (m_specified[index] == nullptr) {
+            m_specified[index] = std::make_unique<Specified>();
+            Cascade(e, m_specified[index]->values);
+        }
+        const std::string(&values)[kPropertyCount] = m_specified[index]->values;
         auto value = [&](const char* property) -> const std::string& {
             for (size_t k = 0; k < kPropertyCount; ++k) {
                 if (std::strcmp(property, kProperties[k]) == 0) return values[k];
@@ -488,7 +523,8 @@ private:
 
     // Whether a <switch> draws this child: the first one whose conditions hold.
     bool Chosen(const XmlElement& child) const {
-        if (LocalName(child).empty()) return false;
+        const std::string_view name = LocalName(child);
+        if (name.empty() || IsNotDrawnWhereItStands(name)) return false;
         if (const XmlAttribute* extensions = child.Find("requiredExtensions")) {
             if (!Trim(extensions->value).empty()) return false;
         }
@@ -550,6 +586,10 @@ private:
             return true;
         }
         const size_t referred = found->second;
+        if (m_useStack.size() >= kMaxUseDepth) {
+            return Fail(e.offset, "<use> elements nested more than " +
+                                      std::to_string(kMaxUseDepth) + " deep");
+        }
         if (std::find(m_useStack.begin(), m_useStack.end(), referred) != m_useStack.end() ||
             referred == 0) {
             return Fail(e.offset, "<use> refers to " + std::string(target) +
@@ -601,13 +641,24 @@ private:
         if (!(stretch > 0.0) || !context.ctm.IsFinite()) return Tally(index, Reason::kEmpty);
         // Arcs are cut finely enough for the output's scale.
         const double tolerance = m_options.arcTolerance / (m_fitScale * stretch);
+        if (m_segments > kMaxSvgSegments) {
+            // Past the cap only the count is wanted: each element is read once more at most.
+            const auto counted = m_segmentCounts.find(index);
+            if (counted != m_segmentCounts.end()) {
+                m_segments += counted->second;
+                return true;
+            }
+        }
         OutlineBuilder builder;
         if (!BuildShape(e, name, context.viewport, tolerance, &builder)) return false;
         Outline outline = builder.Finish();
         if (outline.Empty()) return Tally(index, Reason::kEmpty);
-        for (const Contour& c : outline.contours) m_segments += c.size();
+        size_t segments = 0;
+        for (const Contour& c : outline.contours) segments += c.size();
+        m_segments += segments;
         if (m_segments > kMaxSvgSegments) {
             m_drawing->fills.clear();
+            m_segmentCounts[index] = segments;
             return true;
         }
         Outline placed = TransformOutline(outline, context.ctm);
@@ -758,6 +809,12 @@ private:
     std::string m_svgPrefix;  // "svg:" when the root is written so
     std::unordered_map<std::string, size_t> m_ids;
     CssStyleSheet m_sheet;
+    std::unordered_map<std::string, std::vector<size_t>> m_rulesByKey;
+    struct Specified {
+        std::string values[kPropertyCount];
+    };
+    std::vector<std::unique_ptr<Specified>> m_specified;  // per element, once cascaded
+    std::unordered_map<size_t, size_t> m_segmentCounts;   // per element, once over the cap
     double m_fitScale = 1.0;
     size_t m_segments = 0;
     size_t m_instances = 0;

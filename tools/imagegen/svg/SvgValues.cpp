@@ -96,12 +96,22 @@ bool ReadColorAlpha(std::string_view text, double* alpha) {
 
 bool ReadSvgLength(std::string_view text, double percentBase, double* value) {
     text = Trim(text);
+    // "1em" would read as a malformed exponent.
+    for (const auto& [unit, factor] : {std::pair<const char*, double>{"em", 16.0}, {"ex", 8.0}}) {
+        if (text.size() > 2 && EqualsIgnoringCase(text.substr(text.size() - 2), unit)) {
+            const std::string_view number = Trim(text.substr(0, text.size() - 2));
+            const SvgNumber n = ScanSvgNumber(number, 0);
+            if (n.status != SvgNumber::kNumber || n.end != number.size()) return false;
+            *value = n.value * factor;
+            return std::isfinite(*value);
+        }
+    }
     const SvgNumber n = ScanSvgNumber(text, 0);
     if (n.status != SvgNumber::kNumber) return false;
     const std::string_view unit = Trim(text.substr(n.end));
     static const std::pair<const char*, double> kUnits[] = {
-        {"", 1.0},           {"px", 1.0},  {"in", 96.0}, {"cm", 96.0 / 2.54}, {"mm", 9.6 / 2.54},
-        {"pt", 96.0 / 72.0}, {"pc", 16.0}, {"em", 16.0}, {"ex", 8.0}};
+        {"", 1.0},          {"px", 1.0},         {"in", 96.0}, {"cm", 96.0 / 2.54},
+        {"mm", 9.6 / 2.54}, {"pt", 96.0 / 72.0}, {"pc", 16.0}};
     if (unit == "%") {
         *value = n.value * percentBase / 100.0;
         return std::isfinite(*value);

@@ -92,6 +92,9 @@ TEST(SvgDocumentReader, PaintsTheFilledShapesWhereTheirTransformsPutThem) {
          {{10, 10}, {90, 80}, true}},
         {"path with an arc", "<path d='M10 50 A40 40 0 0 1 90 50 Z'/>", {{10, 10}, {90, 50}, true}},
         {"units", "<rect width='1in' height='72pt'/>", {{0, 0}, {96, 96}, true}},
+        {"more units",
+         "<rect x='2.54cm' y='1em' width='6pc' height='25.4mm'/>",
+         {{96, 16}, {192, 112}, true}},
         {"percentages of the viewport",
          "<rect x='10%' width='50%' height='25%'/>",
          {{10, 0}, {60, 25}, true}},
@@ -151,7 +154,8 @@ TEST(SvgDocumentReader, PaintsTheFilledShapesWhereTheirTransformsPutThem) {
          "<rect width='10' height='10' style='width:20px'/>",
          {{0, 0}, {20, 10}, true}},
         {"switch draws its first child that applies",
-         "<switch><foreignObject requiredExtensions='urn:x'/><rect width='1' height='1'/>"
+         "<switch><title>t</title><foreignObject requiredExtensions='urn:x'/>"
+         "<rect width='1' height='1'/>"
          "<rect width='99' height='99'/></switch>",
          {{0, 0}, {1, 1}, true}},
     };
@@ -280,6 +284,10 @@ TEST(SvgDocumentReader, RefusesWhatItCannotReadSayingWhatAndWhere) {
         doubling += "<g id='l" + std::to_string(level) + "'><use href='" + below +
                     "'/><use href='" + below + "'/></g>";
     }
+    std::string chain = "<rect id='u0' width='1' height='1'/>";
+    for (int k = 1; k <= 70; ++k) {
+        chain += "<use id='u" + std::to_string(k) + "' href='#u" + std::to_string(k - 1) + "'/>";
+    }
     struct Case {
         std::string text;
         const char* message;
@@ -324,6 +332,7 @@ TEST(SvgDocumentReader, RefusesWhatItCannotReadSayingWhatAndWhere) {
          "<use> refers to #a, which contains it: the reference makes a cycle (line 2, column 11)"},
         {Doc("<use id='a' href='#b'/><use id='b' href='#a'/>"), "the reference makes a cycle"},
         {Doc(doubling), "more than 200000 elements to draw (each copy made by <use> counted)"},
+        {Doc(chain), "<use> elements nested more than 64 deep"},
     };
     for (const Case& c : cases) {
         SvgDrawing drawing;
