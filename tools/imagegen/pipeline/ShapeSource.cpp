@@ -62,24 +62,33 @@ bool PlaceSvgDrawing(const std::string& path, const SvgDrawing& drawing,
         }
         if (!kept.outline.Empty()) placed.push_back(std::move(kept));
     }
-    Outline fitted = UnionOfFills(placed);
     // Curves are flattened at the 16× reference scale, so a shape reaching far beyond the
     // image would only cost time and memory. The control points are checked as well as the
     // curves' extent; the comparisons also refuse coordinates that overflowed in the scaling.
+    // The check comes before the union, which works to a precision relative to the drawing's
+    // size.
     auto near = [](Vec2 p) {
         return p.x >= -kMaxInkOffset && p.x <= kImageWidth + kMaxInkOffset &&
                p.y >= -kMaxInkOffset && p.y <= kImageHeight + kMaxInkOffset;
     };
     bool allNear = true;
-    for (const Contour& contour : fitted.contours) {
-        for (const Segment& s : contour) {
-            for (int k = 0; k < s.PointCount(); ++k) allNear = allNear && near(s.Point(k));
+    for (const FilledOutline& fill : placed) {
+        for (const Contour& contour : fill.outline.contours) {
+            for (const Segment& s : contour) {
+                for (int k = 0; k < s.PointCount(); ++k) allNear = allNear && near(s.Point(k));
+            }
         }
     }
     if (!allNear) {
         *error = path +
                  ": the shapes or their control points reach more than 1024 texels "
                  "beyond the image (far outside the viewBox)";
+        return false;
+    }
+    Outline fitted;
+    std::string reason;
+    if (!UnionOfFills(placed, &fitted, &reason)) {
+        *error = path + ": the painted shapes could not be joined into one outline: " + reason;
         return false;
     }
     const std::vector<double> coverage =
