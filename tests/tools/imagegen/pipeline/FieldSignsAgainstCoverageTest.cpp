@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kFine = 16;  // coverage cells per texel along each axis
+constexpr int kFine = 8;  // coverage cells per texel along each axis
 
 struct Disagreement {
     long cells = 0;  // fine cells looked at
@@ -24,9 +24,9 @@ struct Disagreement {
     Vec2 first;      // where the first wrong one lies, in texels
 };
 
-// Every fine cell whose 3 × 3 block of cells is wholly inside or wholly outside (its centre at
-// least 1.5 cells, 0.09 texel, from the outline: beyond the correction's tolerance) must show
-// that side in the median of the field's channels, interpolated as the pass does it.
+// Every fine cell wholly inside or wholly outside (its centre at least half a cell, 1/16
+// texel, from the outline: beyond the correction's tolerance) must show that side in the
+// median of the field's channels, interpolated as the pass does it.
 Disagreement CompareWithCoverage(const Outline& outline) {
     FieldOptions options;
     options.spread = kDistanceFieldSpread;
@@ -39,18 +39,11 @@ Disagreement CompareWithCoverage(const Outline& outline) {
         FlattenOutline(TransformOutline(outline, {kFine, kFine}, {0.0, 0.0}), kFlattenTolerance), w,
         h);
     Disagreement d;
-    for (int y = 1; y + 1 < h; ++y) {
-        for (int x = 1; x + 1 < w; ++x) {
-            bool full = true;
-            bool empty = true;
-            for (int j = y - 1; j <= y + 1; ++j) {
-                for (int i = x - 1; i <= x + 1; ++i) {
-                    const double c = coverage[static_cast<size_t>(j) * w + i];
-                    full = full && c == 1.0;
-                    empty = empty && c == 0.0;
-                }
-            }
-            if (!full && !empty) continue;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double c = coverage[static_cast<size_t>(y) * w + x];
+            const bool full = c == 1.0;
+            if (!full && c != 0.0) continue;
             ++d.cells;
             const Vec2 p{(x + 0.5) / kFine, (y + 0.5) / kFine};
             const ChannelSample s = SampleChannels(field, p);
