@@ -136,6 +136,11 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                     const bool inside = decided ? centre > 0.0 : line.At(p.x) != 0;
                     ++check.samples;
                     if (shownInside == inside) continue;
+                    if (p.x < 0.5 || p.y < 0.5 || p.x > field.width - 0.5 ||
+                        p.y > field.height - 0.5) {
+                        ++check.atImageEdge;
+                        continue;
+                    }
                     ++check.disagreements;
                     if (certain != 0) MedianAt(field, column, row, texels);
                     // The exact distance is measured only for a point that is the farthest
@@ -171,6 +176,7 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
     for (SignCheck& row : rows) {
         check.samples += row.samples;
         check.disagreements += row.disagreements;
+        check.atImageEdge += row.atImageEdge;
         if (row.farthest > check.farthest) {
             check.farthest = row.farthest;
             check.farthestAt = row.farthestAt;

@@ -5,8 +5,8 @@
 CorrectionSummary SummarizeCorrection(const CorrectionReport& report) {
     CorrectionSummary summary;
     const SignCheck& check = report.final;
-    if (check.disagreements == 0) return summary;
-    char text[512];
+    if (check.disagreements == 0 && check.atImageEdge == 0) return summary;
+    char text[768];
     if (check.beyond.empty()) {
         std::snprintf(text, sizeof text,
                       "%ld of %ld sampled points lie on the wrong side of the outline, all within "
@@ -24,5 +24,17 @@ CorrectionSummary SummarizeCorrection(const CorrectionReport& report) {
                       report.texelsReplaced);
     }
     summary.message = text;
+    if (check.atImageEdge > 0) {
+        // The field repeats its outermost texels over the half texel along the image's edge,
+        // so an edge of the art inside that band shows up to half a texel out, whatever the
+        // codes: said, but not a failure.
+        std::snprintf(text, sizeof text,
+                      "%s%ld sampled points within half a texel of the image's edge lie on the "
+                      "wrong side: the art has an edge there, which the field, repeating its "
+                      "outermost texels, shows up to half a texel out",
+                      check.disagreements > 0 ? "; " : "", check.atImageEdge);
+        if (check.disagreements == 0) summary.message.clear();
+        summary.message += text;
+    }
     return summary;
 }

@@ -124,7 +124,8 @@ TEST(ImageGenerator, ArchPlacedByItsViewBoxHasTheFieldOnTheInsideSide) {
 // columns: no field sampled at the texel centres shows it, so the correction leaves the gap's
 // middle on the wrong side, 0.1 texels from the outline, beyond the tolerance. The tool says
 // how many points and how far, and writes nothing. Squares far apart pass, with at most a note
-// about points within the tolerance.
+// about points within the tolerance, and so does a square whose top edge lies in the half texel
+// along the image's edge, where no codes can place it: that is said, but is no failure.
 TEST(ImageGenerator, CorrectionThatLeavesPointsBeyondTheToleranceFailsSayingHowManyAndHowFar) {
     ScratchDir dir;
     auto write = [&](const char* name, double gap) {
@@ -156,6 +157,18 @@ TEST(ImageGenerator, CorrectionThatLeavesPointsBeyondTheToleranceFailsSayingHowM
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
     EXPECT_EQ(run.errorOutput.find("farther than"), std::string::npos) << run.errorOutput;
     EXPECT_TRUE(FileExists(dir.File("image.tga")));
+
+    {
+        std::ofstream svg(dir.File("edge.svg"));
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 256 64\">"
+               "<path d=\"M20 0.3 H60 V44 H20 Z\"/></svg>\n";
+    }
+    ScratchDir edgeOut;
+    run = RunTool(DF_TEST_IMAGEGEN, {"--svg", dir.File("edge.svg"), "--out-dir", edgeOut.Path()});
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find("within half a texel of the image's edge"), std::string::npos)
+        << run.errorOutput;
+    EXPECT_TRUE(FileExists(edgeOut.File("image.tga")));
 }
 
 TEST(ImageGenerator, BadInputIsRefusedWithAMessageAndWritesNothing) {
