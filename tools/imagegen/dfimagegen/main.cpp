@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const ImageChannels channels = ComputeImageChannels(outline, field);
-    const CorrectionSummary summary = SummarizeCorrection(channels.correction);
+    const CorrectionSummary summary = SummarizeCorrection(channels.correction, outline);
     if (summary.failed) {
         std::fprintf(stderr, "dfimagegen: %s; nothing written\n", summary.message.c_str());
         return 1;

@@ -2,7 +2,28 @@
 
 #include <cstdio>
 
-CorrectionSummary SummarizeCorrection(const CorrectionReport& report) {
+#include "tools/imagegen/geometry/Flatten.h"
+#include "tools/imagegen/pipeline/ImageAssets.h"
+
+namespace {
+
+// The length of the outline inside the image, in texels, from its flattened edges (an edge
+// counts when its middle lies in the image).
+double LengthInImage(const Outline& outline) {
+    double length = 0.0;
+    for (const Edge& e : FlattenOutline(outline, 1e-2)) {
+        const Vec2 middle = (e.a + e.b) * 0.5;
+        if (middle.x >= 0.0 && middle.y >= 0.0 && middle.x <= kImageWidth &&
+            middle.y <= kImageHeight) {
+            length += Length(e.b - e.a);
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
+CorrectionSummary SummarizeCorrection(const CorrectionReport& report, const Outline& outline) {
     CorrectionSummary summary;
     const SignCheck& check = report.final;
     if (check.disagreements == 0 && check.atImageEdge == 0) return summary;
@@ -13,15 +34,24 @@ CorrectionSummary SummarizeCorrection(const CorrectionReport& report) {
                       "%g texels of it (the farthest %.3g texels)",
                       check.disagreements, check.samples, report.tolerance, check.farthest);
     } else {
-        summary.failed = true;
+        // The sample points (16 × 16 per texel) within 3/16 texel of the outline, on both
+        // sides: its length times the band's width times the points per square texel.
+        const double nearOutline = LengthInImage(outline) * (6.0 / 16.0) * 256.0;
+        const double share = nearOutline > 0.0 ? check.beyond.size() / nearOutline : 1.0;
+        summary.failed = share > kMaxFarWrongShare;
         std::snprintf(text, sizeof text,
                       "the field puts %ld of %ld sampled points on the wrong side of the outline, "
                       "%zu of them farther than %g texels from it (the farthest %.3g texels, at "
-                      "texel point %.3f, %.3f), after %d correction passes that gave %d texels "
-                      "their true distance: the shape has detail finer than the texels can hold",
+                      "texel point %.3f, %.3f) after %d correction passes that gave %d texels "
+                      "their true distance: %.2f%% of the points within 3/16 texel of the "
+                      "outline, %s",
                       check.disagreements, check.samples, check.beyond.size(), report.tolerance,
                       check.farthest, check.farthestAt.x, check.farthestAt.y, report.passes,
-                      report.texelsReplaced);
+                      report.texelsReplaced, 100.0 * share,
+                      summary.failed ? "more than the 1% allowed: the shape has detail finer than "
+                                       "the texels can hold"
+                                     : "where detail finer than a texel shows as small notches "
+                                       "at high magnification");
     }
     summary.message = text;
     if (check.atImageEdge > 0) {

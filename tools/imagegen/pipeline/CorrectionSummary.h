@@ -4,14 +4,21 @@
 #include <string>
 
 #include "tools/imagegen/field/FieldCorrection.h"
+#include "tools/imagegen/geometry/Outline.h"
+
+// The share of the sample points near the outline (within 3/16 texel, three pixels of a 16×
+// rendering) that may lie on the wrong side farther than the tolerance before a run fails.
+constexpr double kMaxFarWrongShare = 0.01;
 
 struct CorrectionSummary {
-    bool failed = false;  // points remain on the wrong side farther than the tolerance
+    bool failed = false;  // too many points remain on the wrong side beyond the tolerance
     std::string message;  // empty when no sampled point is on the wrong side
 };
 
-// Says how many sampled points the corrected field still puts on the wrong side of the outline
+// Says how many sampled points the corrected field still puts on the wrong side of `outline`
 // and how far from it they lie. Those within the tolerance are the edge's own small
-// displacement and only noted; any beyond it is an artefact the correction could not mend
-// (such as a gap or a strip narrower than the texels can hold), and the summary fails.
-CorrectionSummary SummarizeCorrection(const CorrectionReport& report);
+// displacement and only noted. Those beyond it are detail finer than the texels can hold (a
+// gap or a strip narrower than a texel, a cusp): a few show as small notches at high
+// magnification and are noted; more than kMaxFarWrongShare of the points near the outline
+// misdraw the shape, and the summary fails.
+CorrectionSummary SummarizeCorrection(const CorrectionReport& report, const Outline& outline);

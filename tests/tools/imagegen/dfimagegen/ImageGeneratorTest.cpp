@@ -123,7 +123,8 @@ TEST(ImageGenerator, ArchPlacedByItsViewBoxHasTheFieldOnTheInsideSide) {
 // Two squares 0.2 texels apart, the gap running along the boundary between two texel
 // columns: no field sampled at the texel centres shows it, so the correction leaves the gap's
 // middle on the wrong side, 0.1 texels from the outline, beyond the tolerance. The tool says
-// how many points and how far, and writes nothing. Squares far apart pass, with at most a note
+// how many points and how far, and writes nothing, since the gap's wrong points are more than
+// 1 % of those near the outline. Squares far apart pass, with at most a note
 // about points within the tolerance, and so does a square whose top edge lies in the half texel
 // along the image's edge, where no codes can place it: that is said, but is no failure.
 TEST(ImageGenerator, CorrectionThatLeavesPointsBeyondTheToleranceFailsSayingHowManyAndHowFar) {
@@ -163,6 +164,19 @@ TEST(ImageGenerator, CorrectionThatLeavesPointsBeyondTheToleranceFailsSayingHowM
         svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 256 64\">"
                "<path d=\"M20 0.3 H60 V44 H20 Z\"/></svg>\n";
     }
+    // A slit as narrow, but only three texels deep into a large square: few points near the
+    // outline are wrong, so the image is written with a note of the notch.
+    {
+        std::ofstream svg(dir.File("slit.svg"));
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 256 64\">"
+               "<path d=\"M20 10 H69.9 V13 H70.1 V10 H120 V54 H20 Z\"/></svg>\n";
+    }
+    ScratchDir slitOut;
+    run = RunTool(DF_TEST_IMAGEGEN, {"--svg", dir.File("slit.svg"), "--out-dir", slitOut.Path()});
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find("small notches"), std::string::npos) << run.errorOutput;
+    EXPECT_TRUE(FileExists(slitOut.File("image.tga")));
+
     ScratchDir edgeOut;
     run = RunTool(DF_TEST_IMAGEGEN, {"--svg", dir.File("edge.svg"), "--out-dir", edgeOut.Path()});
     EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
