@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 bool BoxesMeet(const Bounds& a, const Bounds& b, double margin) {
     return a.min.x <= b.max.x + margin && b.min.x <= a.max.x + margin &&
            a.min.y <= b.max.y + margin && b.min.y <= a.max.y + margin;
@@ -350,9 +348,16 @@ bool HullsApart(const Segment& a, const Segment& b, double margin) {
     return false;
 }
 
+// An angle measure of a direction, cheaper than atan2 and increasing with the angle: 0 along
+// +x, 1 along +y, 2 along -x, 3 along -y (the "diamond angle"). A half turn adds exactly 2.
+double DiamondAngle(Vec2 v) {
+    if (v.y >= 0.0) return v.x >= 0.0 ? v.y / (v.x + v.y) : 1.0 - v.x / (v.y - v.x);
+    return v.x < 0.0 ? 2.0 - v.y / (-v.x - v.y) : 3.0 + v.x / (v.x - v.y);
+}
+
 // The directions of a segment's tangent lie in the cone of its derivative's control vectors,
-// of which the tangent is a positive combination. Writes that cone as the angle interval
-// [*lo, *hi]; false when it is a quarter turn wide or more, or the segment does not move.
+// of which the tangent is a positive combination. Writes that cone as the interval [*lo, *hi]
+// of diamond angles; false when it is a quarter turn wide or more, or the segment does not move.
 bool TangentCone(const Segment& s, double* lo, double* hi) {
     const Vec2 chord = s.to - s.from;
     if (chord.x == 0.0 && chord.y == 0.0) return false;
@@ -368,16 +373,19 @@ bool TangentCone(const Segment& s, double* lo, double* hi) {
         d[n++] = s.c2 - s.c1;
         d[n++] = s.to - s.c2;
     }
+    const double base = DiamondAngle(chord);
     *lo = 0.0;
     *hi = 0.0;
     for (int k = 0; k < n; ++k) {
         if (d[k].x == 0.0 && d[k].y == 0.0) continue;
-        const double angle = std::atan2(Cross(chord, d[k]), Dot(chord, d[k]));
-        *lo = std::min(*lo, angle);
-        *hi = std::max(*hi, angle);
+        // Measured from the chord, within a half turn either way.
+        double relative = DiamondAngle(d[k]) - base;
+        if (relative > 2.0) relative -= 4.0;
+        if (relative <= -2.0) relative += 4.0;
+        *lo = std::min(*lo, relative);
+        *hi = std::max(*hi, relative);
     }
-    if (*hi - *lo >= 0.5 * kPi) return false;
-    const double base = std::atan2(chord.y, chord.x);
+    if (*hi - *lo >= 1.0) return false;
     *lo += base;
     *hi += base;
     return true;
@@ -391,7 +399,7 @@ bool TangentsNeverParallel(const Segment& a, const Segment& b) {
     if (!TangentCone(a, &aLo, &aHi) || !TangentCone(b, &bLo, &bHi)) return false;
     constexpr double kMargin = 1e-6;
     for (int k = -3; k <= 3; ++k) {
-        const double shift = k * kPi;
+        const double shift = 2.0 * k;  // half turns
         if (bLo + shift <= aHi + kMargin && aLo <= bHi + shift + kMargin) return false;
     }
     return true;
