@@ -352,6 +352,11 @@ public:
             *result = Outline();
             return true;
         }
+        if (!std::isfinite(m_tolerance)) {
+            *error = "the outline has coordinates that are not finite numbers";
+            m_invalid = true;
+            return false;
+        }
         CutIntoMonotonePieces();
         CutWhereThePiecesMeet();
         MergeCoincidentPieces();
@@ -363,6 +368,8 @@ public:
 
     // True when nothing cut or joined any two pieces of different places.
     bool NothingMet() const { return m_meetings == 0; }
+    // True when the input itself cannot be worked with (coordinates that are not finite).
+    bool Invalid() const { return m_invalid; }
 
 private:
     void CollectSources() {
@@ -775,6 +782,7 @@ private:
 
     const std::vector<FilledOutline>& m_fills;
     double m_snapFactor;
+    bool m_invalid = false;
     std::vector<Source> m_sources;
     std::vector<int> m_sourceStart;  // vertex at each source's start
     std::vector<int> m_sourceEnd;    // and at its end
@@ -805,6 +813,10 @@ bool UnionOfFills(const std::vector<FilledOutline>& fills, Outline* result, std:
     for (double snap : {1e-7, 1e-6, 1e-5}) {
         UnionBuilder builder(fills, snap);
         if (builder.Build(result, error)) return true;
+        if (builder.Invalid()) {
+            *result = Outline();
+            return false;
+        }
         nothingMet = nothingMet && builder.NothingMet();
     }
     if (fills.size() == 1 && nothingMet) {

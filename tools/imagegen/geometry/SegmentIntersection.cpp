@@ -310,31 +310,159 @@ void Halve(const Segment& s, Segment* first, Segment* second) {
     *second = Segment::Cubic(m, e, c, s.to);
 }
 
+// The defining points of a segment (2 to 4).
+int DefiningPoints(const Segment& s, Vec2 points[4]) {
+    const int n = s.PointCount();
+    for (int k = 0; k < n; ++k) points[k] = s.Point(k);
+    return n;
+}
+
+// True when a line separates the two segments' control polygons (which enclose the curves) by
+// more than `margin`. The lines tried are those along the polygons' sides, closing side
+// included; not finding one proves nothing.
+bool HullsApart(const Segment& a, const Segment& b, double margin) {
+    Vec2 pa[4], pb[4];
+    const int na = DefiningPoints(a, pa);
+    const int nb = DefiningPoints(b, pb);
+    auto separates = [&](Vec2 edge) {
+        const Vec2 n{-edge.y, edge.x};
+        const double length = Length(n);
+        if (length == 0.0) return false;
+        double loA = Dot(n, pa[0]), hiA = loA, loB = Dot(n, pb[0]), hiB = loB;
+        for (int k = 1; k < na; ++k) {
+            loA = std::min(loA, Dot(n, pa[k]));
+            hiA = std::max(hiA, Dot(n, pa[k]));
+        }
+        for (int k = 1; k < nb; ++k) {
+            loB = std::min(loB, Dot(n, pb[k]));
+            hiB = std::max(hiB, Dot(n, pb[k]));
+        }
+        return loA > hiB + margin * length || loB > hiA + margin * length;
+    };
+    for (int k = 0; k < na; ++k) {
+        if (separates(pa[(k + 1) % na] - pa[k])) return true;
+    }
+    for (int k = 0; k < nb; ++k) {
+        if (separates(pb[(k + 1) % nb] - pb[k])) return true;
+    }
+    return false;
+}
+
+// An angle measure of a direction, cheaper than atan2 and increasing with the angle: 0 along
+// +x, 1 along +y, 2 along -x, 3 along -y (the "diamond angle"). A half turn adds exactly 2.
+double DiamondAngle(Vec2 v) {
+    if (v.y >= 0.0) return v.x >= 0.0 ? v.y / (v.x + v.y) : 1.0 - v.x / (v.y - v.x);
+    return v.x < 0.0 ? 2.0 - v.y / (-v.x - v.y) : 3.0 + v.x / (v.x - v.y);
+}
+
+// The directions of a segment's tangent lie in the cone of its derivative's control vectors,
+// of which the tangent is a positive combination. Writes that cone as the interval [*lo, *hi]
+// of diamond angles; false when it is a quarter turn wide or more, or the segment does not move.
+bool TangentCone(const Segment& s, double* lo, double* hi) {
+    const Vec2 chord = s.to - s.from;
+    if (chord.x == 0.0 && chord.y == 0.0) return false;
+    Vec2 d[3];
+    int n = 0;
+    if (s.kind == SegmentKind::kLine) {
+        d[n++] = chord;
+    } else if (s.kind == SegmentKind::kQuadratic) {
+        d[n++] = s.c1 - s.from;
+        d[n++] = s.to - s.c1;
+    } else {
+        d[n++] = s.c1 - s.from;
+        d[n++] = s.c2 - s.c1;
+        d[n++] = s.to - s.c2;
+    }
+    const double base = DiamondAngle(chord);
+    *lo = 0.0;
+    *hi = 0.0;
+    for (int k = 0; k < n; ++k) {
+        if (d[k].x == 0.0 && d[k].y == 0.0) continue;
+        // Measured from the chord, within a half turn either way.
+        double relative = DiamondAngle(d[k]) - base;
+        if (relative > 2.0) relative -= 4.0;
+        if (relative <= -2.0) relative += 4.0;
+        *lo = std::min(*lo, relative);
+        *hi = std::max(*hi, relative);
+    }
+    if (*hi - *lo >= 1.0) return false;
+    *lo += base;
+    *hi += base;
+    return true;
+}
+
+// True when no tangent direction of a is parallel to one of b. Two meetings would make both
+// curves parallel to the chord between them somewhere (Rolle's theorem on the distance from
+// that chord), so such curves meet at most once.
+bool TangentsNeverParallel(const Segment& a, const Segment& b) {
+    double aLo, aHi, bLo, bHi;
+    if (!TangentCone(a, &aLo, &aHi) || !TangentCone(b, &bLo, &bHi)) return false;
+    constexpr double kMargin = 1e-6;
+    for (int k = -3; k <= 3; ++k) {
+        const double shift = 2.0 * k;  // half turns
+        if (bLo + shift <= aHi + kMargin && aLo <= bHi + shift + kMargin) return false;
+    }
+    return true;
+}
+
 struct CurvePair {
     const Segment& a;
     const Segment& b;
     double tolerance;
-    double leaf;
+    double leafA;  // sizes below which subdivision stops if the pieces meet at most once
+    double leafB;
+    double tiny;  // size below which it stops regardless
     std::vector<SegmentHit>* hits;
 };
 
-// Bounding-box subdivision: the larger piece is halved until both are small, and Newton's
-// method, started in the middle of the two pieces, finds the meeting point there.
+// True when the two pieces share an end point (exactly: the same vertex).
+bool ShareAnEnd(const Segment& a, const Segment& b) {
+    return a.from == b.from || a.from == b.to || a.to == b.from || a.to == b.to;
+}
+
+// Subdivision: the larger piece (relative to its whole) is halved until the two are apart, or
+// both are small and their tangents are nowhere parallel, so that they meet at most once; there
+// Newton's method, started where their chords cross, finds the meeting. Pieces that could meet
+// more than once (near a tangency) are halved on down to a tiny size.
 void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, const Segment& b,
                  double b0, double b1, int depth) {
     const Bounds boxA = Hull(a);
     const Bounds boxB = Hull(b);
     if (!BoxesMeet(boxA, boxB, pair.tolerance)) return;
+    // Pieces that only touch at a shared end meet nowhere else.
+    if (ShareAnEnd(a, b) && HullsApart(a, b, -pair.tolerance)) {
+        const double as[2] = {a0, a1};
+        const double bs[2] = {b0, b1};
+        const Vec2 ae[2] = {a.from, a.to};
+        const Vec2 be[2] = {b.from, b.to};
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                if (ae[i] == be[j]) pair.hits->push_back({as[i], bs[j]});
+            }
+        }
+        return;
+    }
     const double sizeA = Size(boxA);
     const double sizeB = Size(boxB);
-    if ((sizeA <= pair.leaf && sizeB <= pair.leaf) || depth >= 50) {
-        double s = 0.5 * (a0 + a1);
-        double t = 0.5 * (b0 + b1);
+    const bool small = sizeA <= pair.leafA && sizeB <= pair.leafB;
+    const bool tiny = sizeA <= pair.tiny && sizeB <= pair.tiny;
+    if (tiny || depth >= 60 || (small && TangentsNeverParallel(a, b))) {
+        const Vec2 da = a.to - a.from;
+        const Vec2 db = b.to - b.from;
+        const double den = Cross(da, db);
+        double u = 0.5;
+        double v = 0.5;
+        if (den != 0.0) {
+            u = std::clamp(Cross(b.from - a.from, db) / den, 0.0, 1.0);
+            v = std::clamp(Cross(b.from - a.from, da) / den, 0.0, 1.0);
+        }
+        double s = a0 + u * (a1 - a0);
+        double t = b0 + v * (b1 - b0);
         if (PolishMeeting(pair.a, pair.b, pair.tolerance, &s, &t)) pair.hits->push_back({s, t});
         return;
     }
     Segment first, second;
-    if (sizeA >= sizeB) {
+    if (sizeA * pair.leafB >= sizeB * pair.leafA) {
         Halve(a, &first, &second);
         const double mid = 0.5 * (a0 + a1);
         CurvePieces(pair, first, a0, mid, b, b0, b1, depth + 1);
@@ -361,8 +489,9 @@ void IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolera
     } else if (b.IsLine()) {
         LineWithCurve(b, a, false, tolerance, hits);
     } else {
-        const double size = std::max(Size(Hull(a)), Size(Hull(b)));
-        const CurvePair pair{a, b, tolerance, std::max(1e-2 * size, 64.0 * tolerance), hits};
+        const double leafA = std::max(1e-2 * Size(Hull(a)), 64.0 * tolerance);
+        const double leafB = std::max(1e-2 * Size(Hull(b)), 64.0 * tolerance);
+        const CurvePair pair{a, b, tolerance, leafA, leafB, 64.0 * tolerance, hits};
         CurvePieces(pair, a, 0.0, 1.0, b, 0.0, 1.0, 0);
     }
     // The same meeting found from neighbouring pieces of the subdivision appears more than

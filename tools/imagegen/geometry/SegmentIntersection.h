@@ -12,12 +12,14 @@ struct SegmentHit {
 };
 
 // Appends to *hits the points where a and b meet: crossings, touching points and shared end
-// points, each located so that the two curves lie within `tolerance` of each other there (in
-// practice far closer: Newton's method polishes every point to rounding). Where the segments run
-// along each other for a stretch (collinear lines, coincident curve pieces) the two ends of the
-// shared stretch are reported instead of the points inside it. Both segments must be monotone in
-// x and in y (split at their extrema), which bounds each curve by the box of its end points and
-// keeps it free of loops.
+// points, each polished by Newton's method to rounding (curves that merely pass within
+// `tolerance` of each other do not meet). Lines meet lines in closed form and curves by the
+// sign changes of a polynomial; curves meet curves by subdivision, down to pieces whose tangent
+// directions never coincide and which can therefore meet only once. Where the segments run
+// along each other for a stretch (collinear lines, coincident curve pieces, within `tolerance`)
+// the two ends of the shared stretch are reported instead of the points inside it. Both
+// segments must be monotone in x and in y (split at their extrema), which bounds each curve by
+// the box of its end points and keeps it free of loops.
 void IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
                                std::vector<SegmentHit>* hits);
 

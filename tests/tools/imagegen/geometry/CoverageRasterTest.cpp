@@ -88,6 +88,34 @@ TEST(CoverageRaster, HoleCutByAReversedContourStaysEmpty) {
     EXPECT_NEAR(Sum(c), 36.0 - 9.0, 1e-9);
 }
 
+// Several fills, each by its own rule: nested squares wound the same way leave a hole by the
+// even-odd rule and none by the nonzero rule, and two fills wound against each other paint their
+// union instead of cancelling where they overlap.
+TEST(CoverageRaster, FillsArePaintedEachByItsOwnRuleAndAddUp) {
+    const Outline nested =
+        Join(Rectangle({1.0, 1.0}, {7.0, 7.0}), Rectangle({2.5, 2.5}, {5.5, 5.5}));
+    struct Case {
+        const char* name;
+        std::vector<FilledEdges> fills;
+        double area;
+        double centre;  // coverage of cell (3, 3)
+    };
+    const Case cases[] = {
+        {"even-odd", {{FlattenOutline(nested, 1e-4), FillRule::kEvenOdd}}, 36.0 - 9.0, 0.0},
+        {"nonzero", {{FlattenOutline(nested, 1e-4), FillRule::kNonZero}}, 36.0, 1.0},
+        {"opposite fills",
+         {{FlattenOutline(Rectangle({1.0, 1.0}, {5.0, 5.0}), 1e-4), FillRule::kNonZero},
+          {FlattenOutline(Rectangle({3.0, 3.0}, {7.0, 7.0}, true), 1e-4), FillRule::kEvenOdd}},
+         16.0 + 16.0 - 4.0,
+         1.0},
+    };
+    for (const Case& k : cases) {
+        const std::vector<double> c = RasterizeFillsCoverage(k.fills, 8, 8);
+        EXPECT_NEAR(Sum(c), k.area, 1e-9) << k.name;
+        EXPECT_NEAR(c[3 * 8 + 3], k.centre, 1e-12) << k.name;
+    }
+}
+
 TEST(CoverageRaster, SlantedTriangleAreaIsExactAndShapesBeyondTheGridAreCut) {
     OutlineBuilder b;
     b.MoveTo({0.3, 0.2});

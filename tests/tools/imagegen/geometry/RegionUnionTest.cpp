@@ -429,9 +429,18 @@ TEST(RegionUnion, ManyOverlappingShapesAgreeWithTheirCoverage) {
     }
 }
 
-TEST(RegionUnion, EmptyInputGivesAnEmptyOutline) {
+TEST(RegionUnion, EmptyInputGivesAnEmptyOutlineAndNonFiniteInputAnError) {
     EXPECT_TRUE(Union({}).Empty());
     EXPECT_TRUE(Union({Fill(Outline())}).Empty());
+    const double huge = 1e308;
+    Outline result;
+    std::string error;
+    EXPECT_FALSE(UnionOfFills({Fill(Rectangle({0, 0}, {huge * 10, 1})), Fill(TestSquare())},
+                              &result, &error));
+    EXPECT_NE(error.find("not finite"), std::string::npos) << error;
+    EXPECT_TRUE(result.Empty());
+    // Not even a single fill, which would otherwise come back as it is when nothing meets.
+    EXPECT_FALSE(UnionOfFills({Fill(Rectangle({0, 0}, {huge * 10, 1}))}, &result, &error));
 }
 
 }  // namespace

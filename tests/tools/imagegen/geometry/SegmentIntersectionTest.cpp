@@ -104,6 +104,23 @@ TEST(SegmentIntersection, ShallowCrossingsAreFoundAccurately) {
     }
 }
 
+// A long cubic cutting a small cap off the top of a short quadratic: the two crossings lie a
+// tenth of a texel apart, far closer than the cubic's length; both are found.
+TEST(SegmentIntersection, CrossingsCloseTogetherOnALongCurveAreBothFound) {
+    auto at = [](double i, double j) { return Vec2{8.0 + 40.0 * i / 9.0, 8.0 + 40.0 * j / 9.0}; };
+    const Segment quadratic = Segment::Quadratic(at(6, 6), at(6, 9), at(5, 4));
+    const Segment cubic = Segment::Cubic(at(9, 6), at(9, 5), at(7, 8), at(0, 8));
+    double tq[4], tc[4];
+    ASSERT_EQ(MonotoneSplitParameters(quadratic, tq), 1);
+    ASSERT_EQ(MonotoneSplitParameters(cubic, tc), 1);
+    const Segment rising = SubSegment(quadratic, 0.0, tq[0]);
+    const Segment falling = SubSegment(cubic, tc[0], 1.0);
+    const std::vector<Vec2> got = MeetingPoints(rising, falling);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_GT(Length(got[1] - got[0]), 0.05);
+    EXPECT_LT(Length(got[1] - got[0]), 0.15);
+}
+
 TEST(SegmentIntersection, MonotoneSplitsAndSubSegments) {
     // A symmetric arch whose x-derivative's leading coefficient is rounding noise after a
     // placement: the y extremum at t = 0.5 is still found.
