@@ -122,8 +122,9 @@ Outline Flower(int count) {
 int RunFlower(int segments, int threads) {
     FieldOptions options;
     options.threads = threads;
-    const ImageChannels channels = ComputeImageChannels(Flower(segments), options);
-    const CorrectionSummary summary = SummarizeCorrection(channels.correction);
+    const Outline flower = Flower(segments);
+    const ImageChannels channels = ComputeImageChannels(flower, options);
+    const CorrectionSummary summary = SummarizeCorrection(channels.correction, flower);
     if (!summary.message.empty()) std::fprintf(stderr, "%s\n", summary.message.c_str());
     return summary.failed ? 1 : 0;
 }
