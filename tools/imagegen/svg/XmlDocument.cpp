@@ -103,7 +103,8 @@ private:
     // Character data from..to inside the innermost open element; only style sheets need it.
     void Text(size_t from, size_t to) {
         XmlElement& element = m_document->elements[m_open.back()];
-        const std::string_view local = element.name.substr(element.name.find(':') + 1);
+        const std::string_view local =
+            std::string_view(element.name).substr(element.name.find(':') + 1);
         if (local == "style") element.text.append(m_text.substr(from, to - from));
     }
 
