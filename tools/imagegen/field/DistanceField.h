@@ -34,6 +34,10 @@ public:
     // Whether At(p) <= reach, found without measuring the nearest segment exactly where a
     // nearer-than-reach one turns up first.
     bool Within(Vec2 p, double reach) const;
+    // The same, trying segment *hint first (an index from an earlier call, or -1) and leaving
+    // in it the segment found within reach, if any: for points close together, which mostly
+    // share their nearest segment. The answer is Within(p, reach) for any hint.
+    bool Within(Vec2 p, double reach, int* hint) const;
     // Positive where the winding number is nonzero (inside), negative outside.
     double SignedAt(Vec2 p) const;
     // The winding numbers that give SignedAt its sign.
@@ -43,6 +47,7 @@ private:
     WindingIndex m_winding;
     std::vector<Segment> m_segments;
     std::vector<double> m_bulges;  // ChordBulge of each segment
+    std::vector<Bounds> m_hulls;   // HullBounds of each segment, as indexed
     SegmentIndex m_index;          // over the segments' hulls
 };
 

@@ -117,6 +117,8 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                 columns[s * n + a] = AxisFootprintAt(field.width, sampled[s] + (a + 0.5) / n);
             }
         }
+        // The segment last found near a point of this row, tried first for the next.
+        int hint = -1;
         for (int b = 0; b < n; ++b) {
             const double y = j + (b + 0.5) / n;
             const AxisFootprint row = AxisFootprintAt(field.height, y);
@@ -144,14 +146,14 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                     const double farthest = check.farthest;
                     bool beyond = false;
                     if (tolerance < farthest) {
-                        if (curves.Within(p, tolerance)) continue;
+                        if (curves.Within(p, tolerance, &hint)) continue;
                         beyond = true;
-                        if (!curves.Within(p, farthest)) {
+                        if (!curves.Within(p, farthest, &hint)) {
                             check.farthest = curves.At(p);
                             check.farthestAt = p;
                         }
                     } else {
-                        if (curves.Within(p, farthest)) continue;
+                        if (curves.Within(p, farthest, &hint)) continue;
                         check.farthest = curves.At(p);
                         check.farthestAt = p;
                         beyond = check.farthest > tolerance;
