@@ -124,6 +124,7 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
             const AxisFootprint row = AxisFootprintAt(field.height, y);
             const size_t rowCells = static_cast<size_t>(CellOf(row, field.height)) * cellRow;
             const ScanlineCrossings line = needsWinding ? winding.Scanline(y) : ScanlineCrossings();
+            size_t crossing = 0;  // the points of a row go from left to right
             for (size_t s = 0; s < sampled.size(); ++s) {
                 const int i = sampled[s];
                 const double centre = trueDistance[rowStart + i];
@@ -135,7 +136,7 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                     int texels[4];
                     const bool shownInside =
                         certain != 0 ? certain > 0 : MedianAt(field, column, row, texels) >= 0.0;
-                    const bool inside = decided ? centre > 0.0 : line.At(p.x) != 0;
+                    const bool inside = decided ? centre > 0.0 : line.At(p.x, &crossing) != 0;
                     ++check.samples;
                     if (shownInside == inside) continue;
                     ++check.disagreements;
