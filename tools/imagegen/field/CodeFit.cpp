@@ -393,7 +393,7 @@ private:
 }  // namespace
 
 CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, double spacing,
-                                int maxSteps, int threads) {
+                                int maxSteps, int threads, int minTexelsPerThread) {
     CodeFitReport report;
     const int width = encoded->width;
     const int height = encoded->height;
@@ -438,11 +438,19 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
     report.rmsBefore = total();
 
     std::vector<std::vector<int>> columns(static_cast<size_t>(std::max(0, height)));
+    size_t fitted = 0;
     for (size_t texel = 0; texel < texels; ++texel) {
         if (points.first[texel + 1] > points.first[texel]) {
             columns[texel / width].push_back(static_cast<int>(texel % width));
+            ++fitted;
         }
     }
+    // Rows worked on side by side wait for each other at every texel, which costs more than
+    // it saves where there are few texels to share (and much more on a busy machine, where a
+    // thread that the one below waits for may not be running).
+    const size_t perThread = static_cast<size_t>(std::max(1, minTexelsPerThread));
+    const int fitThreads = static_cast<int>(
+        std::clamp<size_t>(fitted / perThread, 1, static_cast<size_t>(std::max(1, threads))));
     // Per texel, 1 while a visit might move its codes: at first, and after it or a texel next
     // to it has moved; a visit that keeps no move clears it. A texel's points blend only the
     // texels next to it, so one whose flag is clear would again keep no move and is passed
@@ -470,7 +478,7 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         for (int j = 0; j < height; ++j) done[j].store(0);
         std::fill(rowMoved.begin(), rowMoved.end(), 0);
-        ForEachRow(height, threads, [&](int j) {
+        ForEachRow(height, fitThreads, [&](int j) {
             TexelFitter fitter(encoded, nearest, table, points, maxSteps);
             for (int i : columns[static_cast<size_t>(j)]) {
                 done[j].store(i, std::memory_order_release);
