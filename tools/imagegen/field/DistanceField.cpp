@@ -31,7 +31,7 @@ private:
     int m_count = 0;
 };
 
-// Lengths of the pieces that long curves are indexed by, in the outline's units (texels).
+// Lengths of the pieces that long cubics are indexed by, in the outline's units (texels).
 constexpr double kPieceLength = 2.0;
 
 }  // namespace

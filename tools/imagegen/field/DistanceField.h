@@ -24,7 +24,7 @@ std::vector<double> SignedDistanceField(const Outline& outline, int width, int h
 double SignedDistance(const Outline& outline, Vec2 p);
 
 // Distances from points to the nearest point of an outline's curves, for many points: the
-// hulls of the segments (of short pieces of long curves) are indexed, and a segment whose
+// hulls of the segments (of short pieces of long cubics) are indexed, and a segment whose
 // pieces lie farther than the nearest segment found so far is not measured. Keeps its own
 // copy of the segments.
 class CurveDistance {
@@ -56,7 +56,7 @@ private:
     WindingIndex m_winding;
     std::vector<Segment> m_segments;
     std::vector<double> m_bulges;        // ChordBulge of each segment
-    std::vector<SegmentPiece> m_pieces;  // the segments, long curves cut (SegmentPieces.h)
+    std::vector<SegmentPiece> m_pieces;  // the segments, long cubics cut (SegmentPieces.h)
     SegmentIndex m_index;                // over the pieces' boxes
 };
 

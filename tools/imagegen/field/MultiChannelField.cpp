@@ -25,7 +25,7 @@ double ContourArea(const Contour& contour) {
     return area;
 }
 
-// Lengths of the pieces that long curves are indexed by, in texels.
+// Lengths of the pieces that long cubics are indexed by, in texels.
 constexpr double kPieceLength = 2.0;
 
 }  // namespace
@@ -124,8 +124,10 @@ void ChannelDistances::At(Vec2 p, double channels[3]) const {
             }
             return nearer;
         };
-        if (!useful(bound) || !useful(DistanceLowerBound(piece.piece, piece.bulge, p))) return;
-        if (std::find(measured, measured + listed, index) != measured + listed) return;
+        if (!useful(bound) || std::find(measured, measured + listed, index) != measured + listed ||
+            !useful(DistanceLowerBound(piece.piece, piece.bulge, p))) {
+            return;
+        }
         if (listed < kMostListed) measured[listed++] = index;
         const EdgeDistance e = MeasureEdge(edge.segment, edge.fillSide, p);
         for (int c = 0; c < 3; ++c) {

@@ -43,7 +43,7 @@ bool Nearer(const EdgeDistance& a, const EdgeDistance& b);
 
 // The three channel functions of a coloured outline, evaluated at any point: per channel, the
 // pseudo-distance of the nearest segment that feeds it, found through an index of the hulls of
-// the segments (of short pieces of long curves). Keeps its own copy of the segments.
+// the segments (of short pieces of long cubics). Keeps its own copy of the segments.
 class ChannelDistances {
 public:
     explicit ChannelDistances(const ColoredOutline& colored);
@@ -58,7 +58,7 @@ private:
         int fillSide;
     };
     std::vector<Edge> m_edges;
-    std::vector<SegmentPiece> m_pieces;  // the edges' segments, long curves cut
+    std::vector<SegmentPiece> m_pieces;  // the edges' segments, long cubics cut
     SegmentIndex m_index;                // over the pieces' boxes
 };
 

@@ -12,7 +12,7 @@ std::vector<SegmentPiece> CutIntoPieces(const std::vector<Segment>& segments, do
         const Segment& s = segments[index];
         double polygon = 0.0;
         for (int k = 1; k < s.PointCount(); ++k) polygon += Length(s.Point(k) - s.Point(k - 1));
-        const int count = s.IsLine() || !(polygon > length)
+        const int count = s.kind != SegmentKind::kCubic || !(polygon > length)
                               ? 1
                               : static_cast<int>(std::min<double>(kMostPiecesPerSegment,
                                                                   std::ceil(polygon / length)));

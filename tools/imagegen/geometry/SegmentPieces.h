@@ -16,9 +16,10 @@ struct SegmentPiece {
                          // that no point of the segment's part lies outside it
 };
 
-// The pieces of `segments`, in order: lines and curves whose control polygon is at most
-// `length` long whole (with their exact hull), longer curves cut at equal steps of their
-// parameter into pieces about `length` long, at most kMostPiecesPerSegment.
+// The pieces of `segments`, in order: lines, quadratics (whose distance has a closed form,
+// cheaper than more pieces) and cubics whose control polygon is at most `length` long whole,
+// with their exact hull; longer cubics cut at equal steps of their parameter into pieces
+// about `length` long, at most kMostPiecesPerSegment.
 std::vector<SegmentPiece> CutIntoPieces(const std::vector<Segment>& segments, double length);
 
 constexpr int kMostPiecesPerSegment = 32;
