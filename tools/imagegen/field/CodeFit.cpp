@@ -420,11 +420,13 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
     for (size_t index = 0; index < points.footprints.size(); ++index) {
         const BilinearFootprint& f = points.footprints[index];
         for (int k = 0; k < 4; ++k) {
-            if (std::find(f.texels, f.texels + k, f.texels[k]) != f.texels + k) continue;
+            const int texel = f.texels[k];
+            if (std::find(f.texels, f.texels + k, texel) != f.texels + k) continue;
             unsigned fitted = 0;
-            for (int l = 0; l < 4; ++l) fitted |= (f.texels[l] == f.texels[k] ? 1u : 0u) << l;
-            points.entries[next[static_cast<size_t>(f.texels[k])]++] = {static_cast<int>(index),
-                                                                        fitted};
+            for (int l = 0; l < 4; ++l) {
+                if (f.texels[l] == texel) fitted |= 1u << l;
+            }
+            points.entries[next[static_cast<size_t>(texel)]++] = {static_cast<int>(index), fitted};
         }
     }
     report.points = static_cast<int>(points.footprints.size());

@@ -52,7 +52,9 @@ TEST(SegmentPieces, PiecesBoundTheirSegmentsAndJoin) {
             }
             ASSERT_LE(bound, distance) << "segment " << s << " point " << p.x << "," << p.y;
             // and tight where the segment is cut
-            if (count[s] > 1) ASSERT_GT(bound, distance - 0.5) << "segment " << s;
+            if (count[s] > 1) {
+                ASSERT_GT(bound, distance - 0.5) << "segment " << s;
+            }
         }
     }
 }
