@@ -7,7 +7,15 @@
 //   2. the field of a generated closed shape of 10 to 100 000 segments (lines, quadratics and
 //      cubics in turn) at 256 x 64, computed in a child process of this program (SVG input
 //      stops at 5 000 segments).
-// Each figure is the median wall time of three runs and the largest peak memory among them.
+// Each figure is the median wall time (and processor time, user and system, which a machine
+// shared with other work shows more steadily) of three runs and the largest peak memory among
+// them.
+//
+// For comparison, the peer generator that npm's msdf-bmfont-xml 2.7.0 ships for Linux
+// (msdfgen 1.5, `msdf -size 256 64 -pxrange 2.84`, one thread, on the same outlines written by
+// --reference-files, and on the strips file at -scale 0.5), measured on the same loaded
+// two-core machine: shipped outline 0.26 s, examples/shapes.svg 1.76 s, arch 0.075 s,
+// 1 000 thin strips 4.3 s; peak memory 4.3 to 4.7 MB.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -37,9 +45,10 @@ constexpr int kRuns = 3;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Measure {
-    double seconds = 0.0;  // median wall time
-    double peakMb = 0.0;   // largest peak resident memory
-    int exitCode = 0;      // of the last run
+    double seconds = 0.0;     // median wall time
+    double cpuSeconds = 0.0;  // median user and system time
+    double peakMb = 0.0;      // largest peak resident memory
+    int exitCode = 0;         // of the last run
 };
 
 // Runs the command kRuns times as a child process.
@@ -53,6 +62,7 @@ Measure Run(const std::vector<std::string>& command) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     Measure m;
     for (int run = 0; run < kRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
@@ -66,12 +76,16 @@ Measure Run(const std::vector<std::string>& command) {
         wait4(pid, &status, 0, &usage);
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        auto seconds = [](const timeval& t) { return t.tv_sec + 1e-6 * t.tv_usec; };
+        cpuTimes.push_back(seconds(usage.ru_utime) + seconds(usage.ru_stime));
         m.peakMb = std::max(m.peakMb, usage.ru_maxrss / 1024.0);
         m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     m.seconds = times[times.size() / 2];
+    m.cpuSeconds = cpuTimes[cpuTimes.size() / 2];
     return m;
 }
 
@@ -177,8 +191,9 @@ int main(int argc, char** argv) {
     }
 
     std::printf("dfimagegen, whole process (median of %d runs; peak resident memory)\n", kRuns);
-    std::printf("%-24s %8s  %9s %8s  %9s %8s  %s\n", "input", "segments", "1 thread", "peak",
-                "2 threads", "peak", "result");
+    std::printf("%-24s %8s  %-27s  %-27s  %s\n", "", "", "1 thread", "2 threads", "");
+    std::printf("%-24s %8s  %8s %8s %9s  %8s %8s %9s  %s\n", "input", "segments", "wall", "cpu",
+                "peak", "wall", "cpu", "peak", "result");
     for (const Input& input : inputs) {
         // The segment count as the generator sees it.
         std::vector<char*> args = {argv[0]};
@@ -197,14 +212,16 @@ int main(int argc, char** argv) {
             command.insert(command.end(), {"--threads", std::to_string(threads), "--out-dir", out});
             m[threads - 1] = Run(command);
         }
-        std::printf("%-24s %8zu  %7.3f s %5.1f MB  %7.3f s %5.1f MB  %s\n", input.name.c_str(),
-                    built ? SegmentCount(outline) : 0, m[0].seconds, m[0].peakMb, m[1].seconds,
-                    m[1].peakMb, Result(m[1]).c_str());
+        std::printf("%-24s %8zu  %6.3f s %6.3f s %6.1f MB  %6.3f s %6.3f s %6.1f MB  %s\n",
+                    input.name.c_str(), built ? SegmentCount(outline) : 0, m[0].seconds,
+                    m[0].cpuSeconds, m[0].peakMb, m[1].seconds, m[1].cpuSeconds, m[1].peakMb,
+                    Result(m[1]).c_str());
     }
 
     std::printf("\ngenerated shape at 256 x 64, whole child process (median of %d runs)\n", kRuns);
-    std::printf("%8s  %9s %8s  %9s %8s  %12s\n", "segments", "1 thread", "peak", "2 threads",
-                "peak", "us/segment");
+    std::printf("%8s  %-27s  %-27s\n", "", "1 thread", "2 threads");
+    std::printf("%8s  %8s %8s %9s  %8s %8s %9s  %12s\n", "segments", "wall", "cpu", "peak", "wall",
+                "cpu", "peak", "cpu us/seg");
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
     for (int segments : {10, 100, 1000, 10000, 100000}) {
         Measure m[2];
@@ -212,8 +229,9 @@ int main(int argc, char** argv) {
             m[threads - 1] = Run(
                 {self, "--flower", std::to_string(segments), "--threads", std::to_string(threads)});
         }
-        std::printf("%8d  %7.3f s %5.1f MB  %7.3f s %5.1f MB  %12.2f%s\n", segments, m[0].seconds,
-                    m[0].peakMb, m[1].seconds, m[1].peakMb, 1e6 * m[0].seconds / segments,
+        std::printf("%8d  %6.3f s %6.3f s %6.1f MB  %6.3f s %6.3f s %6.1f MB  %12.2f%s\n", segments,
+                    m[0].seconds, m[0].cpuSeconds, m[0].peakMb, m[1].seconds, m[1].cpuSeconds,
+                    m[1].peakMb, 1e6 * m[0].cpuSeconds / segments,
                     m[0].exitCode == 0 ? "" : "  (correction failed)");
     }
     std::filesystem::remove_all(work);

@@ -64,35 +64,58 @@ double FitSpacing(const Outline& outline, double spacing, size_t most) {
     return spacing;
 }
 
+// A point whose interpolation a texel takes part in, and where in the point's footprint it
+// stands: bit k of `fitted` set for texel k.
+struct PointEntry {
+    int point;
+    unsigned fitted;
+};
+
 // The points along the outline and, for every texel, the points whose interpolation it takes
-// part in.
+// part in, in the order of the points: those of texel t are entries[first[t], first[t + 1]).
 struct FitPoints {
     std::vector<BilinearFootprint> footprints;
-    std::vector<std::vector<int>> of;
+    std::vector<size_t> first;
+    std::vector<PointEntry> entries;
 };
 
-// A point whose median moves with the codes tried: its weights, which of its four texels is
-// the one being fitted, the distances of the others in the channels that move, and the
-// channels that stay.
-struct MovingPoint {
-    double weights[4];
-    unsigned fitted;     // bit k: texel k of the footprint is the fitted one
-    double fixed[3][4];  // per moving channel, the distances of the other texels
-    double value[3];     // the channels that do not move
-};
-
-// The common case of a moving point, the fitted texel once in its footprint: per moving
-// channel, the channel's sum before the fitted texel's term and the terms after it, that
-// term's weight, and where one channel moves, the other two, between which the median clamps
-// it.
+// A point whose footprint holds the fitted texel once: each channel's sum as ChannelAt takes
+// it, split at the fitted texel's term (the terms before it summed, those after it kept apart,
+// so that adding them in turn repeats its arithmetic). A move changes the fitted texel's codes
+// only, so this holds for every move tried at one visit.
 struct SplitPoint {
     double weight;
     double before[3];
     double after[3][3];
     int afterCount;
-    double low;
-    double high;
+
+    // Channel c of the point with the fitted texel's distance `moved`.
+    double Value(int c, double moved) const {
+        double value = before[c] + weight * moved;
+        for (int k = 0; k < afterCount; ++k) value += after[c][k];
+        return value;
+    }
 };
+
+// A point whose footprint holds the fitted texel more than once (an edge texel, repeated):
+// its weights, which of its texels is the fitted one, the distances of the others.
+struct RepeatedPoint {
+    double weights[4];
+    unsigned fitted;
+    double fixed[3][4];
+
+    // Channel c of the point with the fitted texel's distance `moved`: ChannelAt's arithmetic.
+    double Value(int c, double moved) const {
+        double value = 0.0;
+        for (int k = 0; k < 4; ++k) value += weights[k] * ((fitted >> k & 1) ? moved : fixed[c][k]);
+        return value;
+    }
+};
+
+// The median of one moving channel and the two others: it clamped between them.
+double Clamp(double value, double low, double high) {
+    return std::max(low, std::min(high, value));
+}
 
 // Tries the moves of one texel's codes at a time. Holds scratch space only; the codes it
 // reads and writes belong to the caller.
@@ -110,6 +133,7 @@ public:
     // and keeps each that lowers the sum of squares of the median at its points; returns how
     // many moves it kept.
     int Fit(size_t texel) {
+        SplitPoints(texel);
         int kept = 0;
         ChannelsNow(texel);
         for (int c = 0; c <= 3; ++c) {
@@ -121,217 +145,234 @@ public:
     }
 
 private:
-    // The channels at the texel's points as the codes are now, into m_values.
-    void ChannelsNow(size_t texel) {
-        const std::vector<int>& own = m_points.of[texel];
-        m_values.resize(3 * own.size());
-        for (size_t i = 0; i < own.size(); ++i) {
-            const BilinearFootprint& f = m_points.footprints[static_cast<size_t>(own[i])];
-            for (int c = 0; c < 3; ++c) m_values[3 * i + c] = ChannelAt(*m_encoded, m_table, c, f);
-        }
-    }
-
-    // Channels first..last of the texel move together; true when a move was kept. m_values
-    // holds the channels as the codes are.
-    bool FitGroup(size_t texel, int first, int last) {
-        const std::vector<int>& own = m_points.of[texel];
-        uint8_t start[3];
-        for (int k = 0; k < 3; ++k) start[k] = m_encoded->channel[k][texel];
-        auto allowed = [&](int delta) {
-            bool ok = true;
-            for (int k = first; k <= last; ++k) {
-                const int code = start[k] + delta;
-                ok = ok && code >= 0 && code <= 255 &&
-                     std::abs(code - m_nearest.channel[k][texel]) <= m_maxSteps;
-            }
-            return ok;
-        };
-        auto setCodes = [&](int delta) {
-            for (int k = first; k <= last; ++k) {
-                m_encoded->channel[k][texel] = static_cast<uint8_t>(start[k] + delta);
-            }
-        };
-        // A move changes only the channels of the group.
-        auto medianNow = [&](size_t i) {
-            const BilinearFootprint& f = m_points.footprints[static_cast<size_t>(own[i])];
-            double v[3] = {m_values[3 * i], m_values[3 * i + 1], m_values[3 * i + 2]};
-            for (int c = first; c <= last; ++c) v[c] = ChannelAt(*m_encoded, m_table, c, f);
-            return MedianOfThree(v[0], v[1], v[2]);
-        };
-        // The allowed moves form one run of deltas around 0.
-        int lowest = 0;
-        int highest = 0;
-        for (int delta = -m_maxSteps; delta <= m_maxSteps; ++delta) {
-            if (delta == 0 || !allowed(delta)) continue;
-            lowest = std::min(lowest, delta);
-            highest = std::max(highest, delta);
-        }
-        if (lowest == highest) return false;
-
-        // A point's interpolated median never falls as the codes rise, rounding included (the
-        // weights are not negative, the decoding and the median are monotone), so a point
-        // whose median is the same at both ends of the run keeps it for every move: its term
-        // is taken once, in its place in the sums, which come out as if every point were
-        // measured for every move.
-        m_terms.resize(own.size());
-        m_moving.assign(own.size(), 0);
-        double best = 0.0;
-        for (size_t i = 0; i < own.size(); ++i) {
-            best += std::pow(
-                MedianOfThree(m_values[3 * i], m_values[3 * i + 1], m_values[3 * i + 2]), 2);
-        }
-        setCodes(lowest);
-        for (size_t i = 0; i < own.size(); ++i) m_terms[i] = medianNow(i);
-        setCodes(highest);
-        m_movingPoints.clear();
-        for (size_t i = 0; i < own.size(); ++i) {
-            m_moving[i] = medianNow(i) != m_terms[i];
-            m_terms[i] = std::pow(m_terms[i], 2);
-        }
-        setCodes(0);
-        m_splitPoints.clear();
-        for (size_t i = 0; i < own.size(); ++i) {
-            if (!m_moving[i]) continue;
-            const BilinearFootprint& f = m_points.footprints[static_cast<size_t>(own[i])];
-            unsigned fitted = 0;
-            for (int k = 0; k < 4; ++k) {
-                if (static_cast<size_t>(f.texels[k]) == texel) fitted |= 1u << k;
-            }
+    // The texel's points, split at its terms, into m_split (or m_repeated where m_isRepeated).
+    void SplitPoints(size_t texel) {
+        const size_t begin = m_points.first[texel];
+        const size_t count = m_points.first[texel + 1] - begin;
+        m_split.resize(count);
+        m_isRepeated.assign(count, 0);
+        m_repeated.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const PointEntry& entry = m_points.entries[begin + i];
+            const BilinearFootprint& f = m_points.footprints[static_cast<size_t>(entry.point)];
             auto distance = [&](int c, int k) {
                 return m_table.distance[m_encoded->channel[c][static_cast<size_t>(f.texels[k])]];
             };
-            if ((fitted & (fitted - 1)) != 0) {
-                // The fitted texel more than once (an edge texel, repeated).
-                MovingPoint& p = m_movingPoints.emplace_back();
-                p.fitted = fitted;
+            if ((entry.fitted & (entry.fitted - 1)) != 0) {
+                m_isRepeated[i] = 1;
+                RepeatedPoint& p = m_repeated.emplace_back();
+                p.fitted = entry.fitted;
                 for (int k = 0; k < 4; ++k) p.weights[k] = f.weights[k];
                 for (int c = 0; c < 3; ++c) {
-                    if (c >= first && c <= last) {
-                        for (int k = 0; k < 4; ++k) p.fixed[c][k] = distance(c, k);
-                    } else {
-                        p.value[c] = m_values[3 * i + c];
-                    }
+                    for (int k = 0; k < 4; ++k) p.fixed[c][k] = distance(c, k);
                 }
                 continue;
             }
-            m_moving[i] = 2;
-            // The sums of ChannelAt split at the fitted texel's term.
-            SplitPoint& q = m_splitPoints.emplace_back();
+            SplitPoint& q = m_split[i];
             int at = 0;
-            while (!(fitted >> at & 1)) ++at;
+            while (!(entry.fitted >> at & 1)) ++at;
             q.weight = f.weights[at];
             q.afterCount = 3 - at;
-            for (int c = first; c <= last; ++c) {
+            for (int c = 0; c < 3; ++c) {
                 q.before[c] = 0.0;
                 for (int k = 0; k < at; ++k) q.before[c] += f.weights[k] * distance(c, k);
                 for (int k = at + 1; k < 4; ++k)
                     q.after[c][k - at - 1] = f.weights[k] * distance(c, k);
             }
-            if (first == last) {
-                const double a = m_values[3 * i + (first == 0 ? 1 : 0)];
-                const double b = m_values[3 * i + (first == 2 ? 1 : 2)];
-                q.low = std::min(a, b);
-                q.high = std::max(a, b);
+        }
+    }
+
+    // The channels at the texel's points as the codes are now, into m_values.
+    void ChannelsNow(size_t texel) {
+        const size_t count = m_split.size();
+        m_values.resize(3 * count);
+        double now[3];
+        for (int c = 0; c < 3; ++c) now[c] = m_table.distance[m_encoded->channel[c][texel]];
+        size_t repeated = 0;
+        for (size_t i = 0; i < count; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                m_values[3 * i + c] = m_isRepeated[i] ? m_repeated[repeated].Value(c, now[c])
+                                                      : m_split[i].Value(c, now[c]);
             }
+            repeated += m_isRepeated[i];
+        }
+    }
+
+    // Channels first..last of the texel move together; true when a move was kept. m_values
+    // holds the channels as the codes are.
+    //
+    // A point's interpolated median never falls as the codes rise, rounding included (the
+    // weights are not negative, the decoding and the median are monotone), so a point whose
+    // median is the same at both ends of the allowed moves keeps it for every move: its square
+    // is added to every move's sum unmeasured. The sums come out as if every point were
+    // measured for every move, the terms added point by point in the order of the points.
+    bool FitGroup(size_t texel, int first, int last) {
+        // The allowed moves form one run of deltas around 0: the codes stay within 0..255 and
+        // within maxSteps of the nearest ones.
+        int start[3];
+        for (int c = 0; c < 3; ++c) start[c] = m_encoded->channel[c][texel];
+        int lowest = -m_maxSteps;
+        int highest = m_maxSteps;
+        for (int c = first; c <= last; ++c) {
+            const int nearest = m_nearest.channel[c][texel];
+            lowest = std::max({lowest, -start[c], nearest - m_maxSteps - start[c]});
+            highest = std::min({highest, 255 - start[c], nearest + m_maxSteps - start[c]});
+        }
+        if (lowest > highest) return false;
+        lowest = std::min(lowest, 0);
+        highest = std::max(highest, 0);
+        if (lowest == highest) return false;
+        // The moves, ascending, without 0; per channel, the fitted texel's distance for each.
+        const int moves = highest - lowest;
+        m_deltas.resize(static_cast<size_t>(moves));
+        for (int m = 0; m < moves; ++m) m_deltas[m] = lowest + m + (lowest + m >= 0 ? 1 : 0);
+        m_moved.resize(3 * static_cast<size_t>(moves));
+        double atLowest[3] = {};
+        double atHighest[3] = {};
+        for (int c = first; c <= last; ++c) {
+            for (int m = 0; m < moves; ++m) {
+                m_moved[c * moves + m] = m_table.distance[start[c] + m_deltas[m]];
+            }
+            atLowest[c] = m_table.distance[start[c] + lowest];
+            atHighest[c] = m_table.distance[start[c] + highest];
+        }
+        m_costs.resize(static_cast<size_t>(moves));
+
+        const size_t count = m_split.size();
+        double best = 0.0;
+        // The sum of the terms before the first point whose median moves, the same for every
+        // move; from that point on, the sums of all moves are taken side by side.
+        double prefix = 0.0;
+        bool moving = false;
+        auto addToAll = [&](double term) {
+            if (!moving) {
+                prefix += term;
+                return;
+            }
+            for (int m = 0; m < moves; ++m) m_costs[m] += term;
+        };
+        auto startMoving = [&] {
+            if (moving) return;
+            moving = true;
+            std::fill(m_costs.begin(), m_costs.end(), prefix);
+        };
+        size_t repeated = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const double* now = &m_values[3 * i];
+            const double median = MedianOfThree(now[0], now[1], now[2]);
+            best += median * median;
+            if (m_isRepeated[i]) {
+                const RepeatedPoint& p = m_repeated[repeated++];
+                auto medianWith = [&](const double* moved, int stride) {
+                    double v[3] = {now[0], now[1], now[2]};
+                    for (int c = first; c <= last; ++c) v[c] = p.Value(c, moved[c * stride]);
+                    return MedianOfThree(v[0], v[1], v[2]);
+                };
+                const double low = medianWith(atLowest, 1);
+                if (low == medianWith(atHighest, 1)) {
+                    addToAll(low * low);
+                    continue;
+                }
+                startMoving();
+                for (int m = 0; m < moves; ++m) {
+                    const double value = medianWith(&m_moved[m], moves);
+                    m_costs[m] += value * value;
+                }
+                continue;
+            }
+            const SplitPoint& q = m_split[i];
+            if (first == last) {
+                // The median is the moving channel clamped between the two others.
+                const double a = now[first == 0 ? 1 : 0];
+                const double b = now[first == 2 ? 1 : 2];
+                const double low = std::min(a, b);
+                const double high = std::max(a, b);
+                const double atLow = Clamp(q.Value(first, atLowest[first]), low, high);
+                if (atLow == Clamp(q.Value(first, atHighest[first]), low, high)) {
+                    addToAll(atLow * atLow);
+                    continue;
+                }
+                startMoving();
+                AddSplitCosts<true>(q, first, low, high, moves);
+                continue;
+            }
+            const double atLow = MedianOfThree(q.Value(0, atLowest[0]), q.Value(1, atLowest[1]),
+                                               q.Value(2, atLowest[2]));
+            const double atHigh = MedianOfThree(q.Value(0, atHighest[0]), q.Value(1, atHighest[1]),
+                                                q.Value(2, atHighest[2]));
+            if (atLow == atHigh) {
+                addToAll(atLow * atLow);
+                continue;
+            }
+            startMoving();
+            AddSplitCosts<false>(q, first, 0.0, 0.0, moves);
         }
         // With no point's median moving, every move costs exactly what no move does.
-        if (m_movingPoints.empty() && m_splitPoints.empty()) return false;
-
-        // The sums of all moves side by side, each still taken point by point in order.
-        m_deltas.clear();
-        m_moved.clear();
-        for (int delta = -m_maxSteps; delta <= m_maxSteps; ++delta) {
-            if (delta == 0 || !allowed(delta)) continue;
-            m_deltas.push_back(delta);
-            for (int c = 0; c < 3; ++c) {
-                m_moved.push_back(c >= first && c <= last ? m_table.distance[start[c] + delta]
-                                                          : 0.0);
-            }
-        }
-        const size_t moves = m_deltas.size();
-        m_costs.assign(moves, 0.0);
-        size_t next = 0;
-        size_t nextSplit = 0;
-        for (size_t i = 0; i < own.size(); ++i) {
-            if (!m_moving[i]) {
-                for (size_t d = 0; d < moves; ++d) m_costs[d] += m_terms[i];
-                continue;
-            }
-            if (m_moving[i] == 2) {
-                const SplitPoint& q = m_splitPoints[nextSplit++];
-                if (first == last) {
-                    AddSplitCosts<true>(q, first, moves);
-                } else {
-                    AddSplitCosts<false>(q, first, moves);
-                }
-                continue;
-            }
-            const MovingPoint& p = m_movingPoints[next++];
-            for (size_t d = 0; d < moves; ++d) {
-                double v[3] = {p.value[0], p.value[1], p.value[2]};
-                // The arithmetic of ChannelAt, with the fitted texel's distance replaced.
-                for (int c = first; c <= last; ++c) {
-                    const double moved = m_moved[3 * d + c];
-                    double value = 0.0;
-                    for (int k = 0; k < 4; ++k) {
-                        value += p.weights[k] * ((p.fitted >> k & 1) ? moved : p.fixed[c][k]);
-                    }
-                    v[c] = value;
-                }
-                m_costs[d] += std::pow(MedianOfThree(v[0], v[1], v[2]), 2);
-            }
-        }
+        if (!moving) return false;
         int bestDelta = 0;
-        for (size_t d = 0; d < moves; ++d) {
+        for (int m = 0; m < moves; ++m) {
             // A clear gain only, so that ties cannot make the result depend on rounding noise.
-            if (m_costs[d] < best - 1e-15) {
-                best = m_costs[d];
-                bestDelta = m_deltas[d];
+            if (m_costs[m] < best - 1e-15) {
+                best = m_costs[m];
+                bestDelta = m_deltas[m];
             }
         }
         if (bestDelta == 0) return false;
-        setCodes(bestDelta);
+        for (int c = first; c <= last; ++c) {
+            m_encoded->channel[c][texel] = static_cast<uint8_t>(start[c] + bestDelta);
+        }
         return true;
     }
 
-    // Adds a SplitPoint's square to the cost of every move: one channel moving (the median of
-    // it and the two others is it clamped between them, the same value) or all three.
+    // Adds a SplitPoint's square to the cost of every move: one channel moving, clamped
+    // between low and high, or all three.
     template <bool kOneChannel>
-    void AddSplitCosts(const SplitPoint& q, int channel, size_t moves) {
+    void AddSplitCosts(const SplitPoint& q, int channel, double low, double high, int moves) {
         switch (q.afterCount) {
             case 0:
-                AddSplitCosts<kOneChannel, 0>(q, channel, moves);
+                AddSplitCosts<kOneChannel, 0>(q, channel, low, high, moves);
                 break;
             case 1:
-                AddSplitCosts<kOneChannel, 1>(q, channel, moves);
+                AddSplitCosts<kOneChannel, 1>(q, channel, low, high, moves);
                 break;
             case 2:
-                AddSplitCosts<kOneChannel, 2>(q, channel, moves);
+                AddSplitCosts<kOneChannel, 2>(q, channel, low, high, moves);
                 break;
             default:
-                AddSplitCosts<kOneChannel, 3>(q, channel, moves);
+                AddSplitCosts<kOneChannel, 3>(q, channel, low, high, moves);
                 break;
         }
     }
 
-    // The same with the count of terms after the fitted one fixed, so that the moves can be
-    // taken together.
+    // The same with the count of terms after the fitted one fixed, and the point's figures
+    // held apart from the sums, so that the moves can be taken together.
     template <bool kOneChannel, int kAfter>
-    void AddSplitCosts(const SplitPoint& q, int channel, size_t moves) {
-        for (size_t d = 0; d < moves; ++d) {
-            if (kOneChannel) {
-                double value = q.before[channel] + q.weight * m_moved[3 * d + channel];
-                for (int k = 0; k < kAfter; ++k) value += q.after[channel][k];
-                const double median = std::max(q.low, std::min(q.high, value));
-                m_costs[d] += std::pow(median, 2);
-            } else {
-                double v[3];
-                for (int c = 0; c < 3; ++c) {
-                    v[c] = q.before[c] + q.weight * m_moved[3 * d + c];
-                    for (int k = 0; k < kAfter; ++k) v[c] += q.after[c][k];
-                }
-                m_costs[d] += std::pow(MedianOfThree(v[0], v[1], v[2]), 2);
+    void AddSplitCosts(const SplitPoint& q, int channel, double low, double high, int moves) {
+        double* costs = m_costs.data();
+        if (kOneChannel) {
+            const double* moved = &m_moved[static_cast<size_t>(channel) * moves];
+            const double before = q.before[channel];
+            const double weight = q.weight;
+            double after[3] = {};
+            for (int k = 0; k < kAfter; ++k) after[k] = q.after[channel][k];
+            for (int m = 0; m < moves; ++m) {
+                double value = before + weight * moved[m];
+                for (int k = 0; k < kAfter; ++k) value += after[k];
+                const double median = Clamp(value, low, high);
+                costs[m] += median * median;
             }
+            return;
+        }
+        const SplitPoint p = q;
+        const double* moved = m_moved.data();
+        for (int m = 0; m < moves; ++m) {
+            double v[3];
+            for (int c = 0; c < 3; ++c) {
+                v[c] = p.before[c] + p.weight * moved[c * moves + m];
+                for (int k = 0; k < kAfter; ++k) v[c] += p.after[c][k];
+            }
+            const double median = MedianOfThree(v[0], v[1], v[2]);
+            costs[m] += median * median;
         }
     }
 
@@ -340,21 +381,19 @@ private:
     const CodeTable& m_table;
     const FitPoints& m_points;
     int m_maxSteps;
-    std::vector<double> m_values;  // per point, the three channels before the move
-    std::vector<double> m_terms;   // per point, its median's square where that stays
-    std::vector<char> m_moving;    // per point: 0 its median stays, 1 it moves, 2 it moves as
-                                   // a SplitPoint
-    std::vector<MovingPoint> m_movingPoints;
-    std::vector<SplitPoint> m_splitPoints;
-    std::vector<int> m_deltas;    // the moves allowed, ascending
-    std::vector<double> m_moved;  // per move, the fitted texel's distance in each channel
-    std::vector<double> m_costs;  // per move, the sum of squares
+    std::vector<SplitPoint> m_split;        // per point of the texel
+    std::vector<char> m_isRepeated;         // per point: 1 where it is in m_repeated instead
+    std::vector<RepeatedPoint> m_repeated;  // in the order of the points
+    std::vector<double> m_values;           // per point, the three channels as the codes are
+    std::vector<int> m_deltas;              // the moves allowed, ascending
+    std::vector<double> m_moved;            // per channel, per move, the fitted texel's distance
+    std::vector<double> m_costs;            // per move, the sum of squares
 };
 
 }  // namespace
 
 CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, double spacing,
-                                int maxSteps, int threads) {
+                                int maxSteps, int threads, int minTexelsPerThread) {
     CodeFitReport report;
     const int width = encoded->width;
     const int height = encoded->height;
@@ -362,16 +401,33 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
     const size_t texels = encoded->channel[0].size();
     const size_t most = static_cast<size_t>(kMostFitPointsPerTexel) * texels;
     FitPoints points;
-    points.of.resize(texels);
     for (Vec2 p : OutlineSamples(outline, FitSpacing(outline, spacing, most))) {
         if (p.x < 0.0 || p.y < 0.0 || p.x > width || p.y > height) continue;
-        const BilinearFootprint f = FootprintAt(width, height, p);
-        const int index = static_cast<int>(points.footprints.size());
+        points.footprints.push_back(FootprintAt(width, height, p));
+    }
+    // Per texel, its points in order (counted, then placed), with the texel's place in each.
+    points.first.assign(texels + 1, 0);
+    for (const BilinearFootprint& f : points.footprints) {
         for (int k = 0; k < 4; ++k) {
-            std::vector<int>& list = points.of[static_cast<size_t>(f.texels[k])];
-            if (list.empty() || list.back() != index) list.push_back(index);
+            if (std::find(f.texels, f.texels + k, f.texels[k]) == f.texels + k) {
+                ++points.first[static_cast<size_t>(f.texels[k]) + 1];
+            }
         }
-        points.footprints.push_back(f);
+    }
+    for (size_t t = 0; t < texels; ++t) points.first[t + 1] += points.first[t];
+    points.entries.resize(points.first[texels]);
+    std::vector<size_t> next(points.first.begin(), points.first.end() - 1);
+    for (size_t index = 0; index < points.footprints.size(); ++index) {
+        const BilinearFootprint& f = points.footprints[index];
+        for (int k = 0; k < 4; ++k) {
+            const int texel = f.texels[k];
+            if (std::find(f.texels, f.texels + k, texel) != f.texels + k) continue;
+            unsigned fitted = 0;
+            for (int l = 0; l < 4; ++l) {
+                if (f.texels[l] == texel) fitted |= 1u << l;
+            }
+            points.entries[next[static_cast<size_t>(texel)]++] = {static_cast<int>(index), fitted};
+        }
     }
     report.points = static_cast<int>(points.footprints.size());
     auto total = [&]() {
@@ -384,11 +440,19 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
     report.rmsBefore = total();
 
     std::vector<std::vector<int>> columns(static_cast<size_t>(std::max(0, height)));
+    size_t fitted = 0;
     for (size_t texel = 0; texel < texels; ++texel) {
-        if (!points.of[texel].empty()) {
+        if (points.first[texel + 1] > points.first[texel]) {
             columns[texel / width].push_back(static_cast<int>(texel % width));
+            ++fitted;
         }
     }
+    // Rows worked on side by side wait for each other at every texel, which costs more than
+    // it saves where there are few texels to share (and much more on a busy machine, where a
+    // thread that the one below waits for may not be running).
+    const size_t perThread = static_cast<size_t>(std::max(1, minTexelsPerThread));
+    const int fitThreads = static_cast<int>(
+        std::clamp<size_t>(fitted / perThread, 1, static_cast<size_t>(std::max(1, threads))));
     // Per texel, 1 while a visit might move its codes: at first, and after it or a texel next
     // to it has moved; a visit that keeps no move clears it. A texel's points blend only the
     // texels next to it, so one whose flag is clear would again keep no move and is passed
@@ -416,7 +480,7 @@ CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, d
     for (int pass = 0; pass < kMaxPasses; ++pass) {
         for (int j = 0; j < height; ++j) done[j].store(0);
         std::fill(rowMoved.begin(), rowMoved.end(), 0);
-        ForEachRow(height, threads, [&](int j) {
+        ForEachRow(height, fitThreads, [&](int j) {
             TexelFitter fitter(encoded, nearest, table, points, maxSteps);
             for (int i : columns[static_cast<size_t>(j)]) {
                 done[j].store(i, std::memory_order_release);

@@ -18,6 +18,8 @@ constexpr int kMaxCodeSteps = 8;
 // outline (many thin shapes in a small image) is sampled more sparsely, which bounds the fit's
 // time by the field's size.
 constexpr int kMostFitPointsPerTexel = 4;
+// FitCodesToOutline gives each thread at least this many texels to fit.
+constexpr int kFitTexelsPerThread = 8192;
 
 // The nearest codes, interpolated, put the median off the outline in two ways that do not
 // cancel along an edge. Rounding moves a straight edge as a whole where the texels along it
@@ -33,5 +35,8 @@ constexpr int kMostFitPointsPerTexel = 4;
 // row from the top, so the result is reproducible; with more than one thread, rows are
 // worked on side by side, each texel waiting until every texel whose codes it reads has been
 // visited as in the one-thread order, so the result does not depend on the thread count.
+// Rows are shared only where each thread gets minTexelsPerThread texels to fit: waiting at
+// every texel costs more than it saves for fewer.
 CodeFitReport FitCodesToOutline(EncodedField* encoded, const Outline& outline, double spacing,
-                                int maxSteps = kMaxCodeSteps, int threads = 1);
+                                int maxSteps = kMaxCodeSteps, int threads = 1,
+                                int minTexelsPerThread = kFitTexelsPerThread);

@@ -7,6 +7,7 @@
 
 #include "tools/imagegen/geometry/Outline.h"
 #include "tools/imagegen/geometry/SegmentIndex.h"
+#include "tools/imagegen/geometry/SegmentPieces.h"
 #include "tools/imagegen/geometry/Winding.h"
 
 // For each cell (i, j) of a width × height grid, the distance from its centre
@@ -23,8 +24,9 @@ std::vector<double> SignedDistanceField(const Outline& outline, int width, int h
 double SignedDistance(const Outline& outline, Vec2 p);
 
 // Distances from points to the nearest point of an outline's curves, for many points: the
-// segments' hulls are indexed, and a segment whose hull lies farther than the nearest segment
-// found so far is not measured. Keeps its own copy of the segments.
+// hulls of the segments (of short pieces of long cubics) are indexed, and a segment whose
+// pieces lie farther than the nearest segment found so far is not measured. Keeps its own
+// copy of the segments.
 class CurveDistance {
 public:
     explicit CurveDistance(const Outline& outline);
@@ -34,16 +36,28 @@ public:
     // Whether At(p) <= reach, found without measuring the nearest segment exactly where a
     // nearer-than-reach one turns up first.
     bool Within(Vec2 p, double reach) const;
+    // The same, trying segment *hint first (an index from an earlier call, or -1) and leaving
+    // in it the segment found within reach, if any: for points close together, which mostly
+    // share their nearest segment. The answer is Within(p, reach) for any hint.
+    bool Within(Vec2 p, double reach, int* hint) const;
+    // At(p) where it is at most `reach`, infinity where it is more; *hint as for Within.
+    double NearestWithin(Vec2 p, double reach, int* hint) const;
     // Positive where the winding number is nonzero (inside), negative outside.
     double SignedAt(Vec2 p) const;
     // The winding numbers that give SignedAt its sign.
     const WindingIndex& Winding() const { return m_winding; }
 
 private:
+    // At(p), knowing that segment `seed` (if not -1) lies seedDistance from p.
+    double Nearest(Vec2 p, int seed, double seedDistance) const;
+    // Within(p, reach, hint), leaving in *found the distance of the segment found within reach.
+    bool Find(Vec2 p, double reach, int* hint, double* found) const;
+
     WindingIndex m_winding;
     std::vector<Segment> m_segments;
-    std::vector<double> m_bulges;  // ChordBulge of each segment
-    SegmentIndex m_index;          // over the segments' hulls
+    std::vector<double> m_bulges;        // ChordBulge of each segment
+    std::vector<SegmentPiece> m_pieces;  // the segments, long cubics cut (SegmentPieces.h)
+    SegmentIndex m_index;                // over the pieces' boxes
 };
 
 // round(255 × clamp(0.5 + distance / (2 × spread), 0, 1)): the encoding that

@@ -117,11 +117,14 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                 columns[s * n + a] = AxisFootprintAt(field.width, sampled[s] + (a + 0.5) / n);
             }
         }
+        // The segment last found near a point of this row, tried first for the next.
+        int hint = -1;
         for (int b = 0; b < n; ++b) {
             const double y = j + (b + 0.5) / n;
             const AxisFootprint row = AxisFootprintAt(field.height, y);
             const size_t rowCells = static_cast<size_t>(CellOf(row, field.height)) * cellRow;
             const ScanlineCrossings line = needsWinding ? winding.Scanline(y) : ScanlineCrossings();
+            size_t crossing = 0;  // the points of a row go from left to right
             for (size_t s = 0; s < sampled.size(); ++s) {
                 const int i = sampled[s];
                 const double centre = trueDistance[rowStart + i];
@@ -133,7 +136,7 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                     int texels[4];
                     const bool shownInside =
                         certain != 0 ? certain > 0 : MedianAt(field, column, row, texels) >= 0.0;
-                    const bool inside = decided ? centre > 0.0 : line.At(p.x) != 0;
+                    const bool inside = decided ? centre > 0.0 : line.At(p.x, &crossing) != 0;
                     ++check.samples;
                     if (shownInside == inside) continue;
                     if (p.x < 0.5 || p.y < 0.5 || p.x > field.width - 0.5 ||
@@ -149,14 +152,14 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                     const double farthest = check.farthest;
                     bool beyond = false;
                     if (tolerance < farthest) {
-                        if (curves.Within(p, tolerance)) continue;
+                        if (curves.Within(p, tolerance, &hint)) continue;
                         beyond = true;
-                        if (!curves.Within(p, farthest)) {
+                        if (!curves.Within(p, farthest, &hint)) {
                             check.farthest = curves.At(p);
                             check.farthestAt = p;
                         }
                     } else {
-                        if (curves.Within(p, farthest)) continue;
+                        if (curves.Within(p, farthest, &hint)) continue;
                         check.farthest = curves.At(p);
                         check.farthestAt = p;
                         beyond = check.farthest > tolerance;

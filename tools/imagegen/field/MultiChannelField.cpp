@@ -25,6 +25,9 @@ double ContourArea(const Contour& contour) {
     return area;
 }
 
+// Lengths of the pieces that long cubics are indexed by, in texels.
+constexpr double kPieceLength = 2.0;
+
 }  // namespace
 
 std::vector<int> ContourFillSides(const Outline& outline) {
@@ -80,15 +83,19 @@ bool Nearer(const EdgeDistance& a, const EdgeDistance& b) {
 
 ChannelDistances::ChannelDistances(const ColoredOutline& colored) {
     const std::vector<int> sides = ContourFillSides(colored.outline);
-    std::vector<Bounds> hulls;
+    std::vector<Segment> segments;
     for (size_t c = 0; c < colored.outline.contours.size(); ++c) {
         const Contour& contour = colored.outline.contours[c];
         for (size_t s = 0; s < contour.size(); ++s) {
-            m_edges.push_back({contour[s], colored.colors[c][s], sides[c], ChordBulge(contour[s])});
-            hulls.push_back(HullBounds(contour[s]));
+            m_edges.push_back({contour[s], colored.colors[c][s], sides[c]});
+            segments.push_back(contour[s]);
         }
     }
-    m_index = SegmentIndex(hulls);
+    m_pieces = CutIntoPieces(segments, kPieceLength);
+    std::vector<Bounds> boxes;
+    boxes.reserve(m_pieces.size());
+    for (const SegmentPiece& piece : m_pieces) boxes.push_back(piece.box);
+    m_index = SegmentIndex(boxes);
 }
 
 void ChannelDistances::At(Vec2 p, double channels[3]) const {
@@ -101,7 +108,14 @@ void ChannelDistances::At(Vec2 p, double channels[3]) const {
     auto reach = [&] {
         return std::max({nearest[0].distance, nearest[1].distance, nearest[2].distance});
     };
-    m_index.VisitNear(p, reach, [&](int index, double bound) {
+    // An edge reached through several of its pieces is measured once; measuring it again
+    // would change nothing, so one that no longer fits the list is merely measured again.
+    constexpr int kMostListed = 16;
+    int measured[kMostListed];
+    int listed = 0;
+    m_index.VisitNear(p, reach, [&](int item, double bound) {
+        const SegmentPiece& piece = m_pieces[static_cast<size_t>(item)];
+        const int index = piece.segment;
         const Edge& edge = m_edges[static_cast<size_t>(index)];
         auto useful = [&](double lowest) {
             bool nearer = false;
@@ -110,7 +124,11 @@ void ChannelDistances::At(Vec2 p, double channels[3]) const {
             }
             return nearer;
         };
-        if (!useful(bound) || !useful(DistanceLowerBound(edge.segment, edge.bulge, p))) return;
+        if (!useful(bound) || std::find(measured, measured + listed, index) != measured + listed ||
+            !useful(DistanceLowerBound(piece.piece, piece.bulge, p))) {
+            return;
+        }
+        if (listed < kMostListed) measured[listed++] = index;
         const EdgeDistance e = MeasureEdge(edge.segment, edge.fillSide, p);
         for (int c = 0; c < 3; ++c) {
             if (!(edge.color >> c & 1)) continue;

@@ -7,6 +7,7 @@
 
 #include "tools/imagegen/field/EdgeColoring.h"
 #include "tools/imagegen/geometry/SegmentIndex.h"
+#include "tools/imagegen/geometry/SegmentPieces.h"
 
 // Three values per texel of a width × height grid, row-major from the top, in texels,
 // positive inside.
@@ -41,8 +42,8 @@ EdgeDistance MeasureEdge(const Segment& segment, int fillSide, Vec2 p);
 bool Nearer(const EdgeDistance& a, const EdgeDistance& b);
 
 // The three channel functions of a coloured outline, evaluated at any point: per channel, the
-// pseudo-distance of the nearest segment that feeds it, found through an index of the
-// segments' hulls. Keeps its own copy of the segments.
+// pseudo-distance of the nearest segment that feeds it, found through an index of the hulls of
+// the segments (of short pieces of long cubics). Keeps its own copy of the segments.
 class ChannelDistances {
 public:
     explicit ChannelDistances(const ColoredOutline& colored);
@@ -55,10 +56,10 @@ private:
         Segment segment;
         ChannelMask color;
         int fillSide;
-        double bulge;  // ChordBulge of the segment
     };
     std::vector<Edge> m_edges;
-    SegmentIndex m_index;  // over the hulls of the edges' defining points
+    std::vector<SegmentPiece> m_pieces;  // the edges' segments, long cubics cut
+    SegmentIndex m_index;                // over the pieces' boxes
 };
 
 // The three channels at the texel centres (i + 0.5, j + 0.5). Where `farSigned` is given, a

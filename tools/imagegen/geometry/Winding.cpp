@@ -67,6 +67,17 @@ int ScanlineCrossings::At(double x) const {
     return first < m_windingFrom.size() ? m_windingFrom[first] : 0;
 }
 
+int ScanlineCrossings::At(double x, size_t* cursor) const {
+    size_t first = std::min(*cursor, m_x.size());
+    if (first > 0 && m_x[first - 1] > x) {
+        // Left of the last point: searched afresh.
+        first = static_cast<size_t>(std::upper_bound(m_x.begin(), m_x.end(), x) - m_x.begin());
+    }
+    while (first < m_x.size() && m_x[first] <= x) ++first;
+    *cursor = first;
+    return first < m_windingFrom.size() ? m_windingFrom[first] : 0;
+}
+
 WindingIndex::WindingIndex(const Outline& outline) {
     const Bounds bounds = OutlineBounds(outline);
     if (!bounds.valid) return;

@@ -1,6 +1,7 @@
 // Winding number of an outline's exact curves around a point.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "tools/imagegen/geometry/Outline.h"
@@ -11,6 +12,9 @@ class ScanlineCrossings {
 public:
     // The winding number at (x, the line's height).
     int At(double x) const;
+    // The same for points taken from left to right: *cursor (0 for the first point) keeps how
+    // many crossings lie at or left of the last x, and the search goes on from there.
+    int At(double x, size_t* cursor) const;
 
 private:
     friend class WindingIndex;

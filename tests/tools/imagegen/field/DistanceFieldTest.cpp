@@ -108,4 +108,62 @@ TEST(DistanceField, EncodingMapsTheSpreadOntoTheByteRange) {
     }
 }
 
+// Thin strips beside a circle: many crossings on a line, segments a fraction of a texel apart.
+Outline StripsAndCircle() {
+    Outline shape = TestCircle();
+    OutlineBuilder b;
+    for (int k = 0; k < 40; ++k) {
+        const double x = 56.0 + 0.252 * k;
+        b.MoveTo({x, 2.0});
+        b.LineTo({x + 0.075, 2.0});
+        b.LineTo({x + 0.075, 62.0});
+        b.LineTo({x, 62.0});
+        b.Close();
+    }
+    for (const Contour& c : b.Finish().contours) shape.contours.push_back(c);
+    return shape;
+}
+
+// The scanline's winding number for points taken left to right with a cursor, and after a
+// step back to the left, is the one found without it, also on and between crossings.
+TEST(DistanceField, ScanlineCursorGivesTheWindingOfEveryPoint) {
+    const WindingIndex winding(StripsAndCircle());
+    for (double y : {2.0, 12.03, 32.0, 40.5}) {
+        const ScanlineCrossings line = winding.Scanline(y);
+        size_t cursor = 0;
+        for (double x = -1.0; x < 70.0; x += 1.0 / 64.0) {
+            ASSERT_EQ(line.At(x, &cursor), line.At(x)) << x << "," << y;
+        }
+        for (double x : {56.0, 56.075, 12.0, 12.0, 80.0, 30.0, -5.0}) {
+            ASSERT_EQ(line.At(x, &cursor), line.At(x)) << x << "," << y;
+        }
+    }
+}
+
+// Whatever segment is hinted (none, a near one, a far one, one out of range), Within answers
+// as without a hint, and a hint it leaves names a segment within reach.
+TEST(DistanceField, WithinAnswersAlikeWithAnyHint) {
+    const Outline shape = StripsAndCircle();
+    const CurveDistance curves(shape);
+    int segments = 0;
+    for (const Contour& c : shape.contours) segments += static_cast<int>(c.size());
+    int kept = -1;
+    for (double y : {2.0, 11.9, 32.0}) {
+        for (double x = 10.0; x < 68.0; x += 1.0 / 16.0) {
+            const Vec2 p{x, y};
+            for (double reach : {0.0, 0.05, 0.3, 2.0}) {
+                for (int hint : {-1, 0, 7, segments - 1, segments + 5, kept}) {
+                    int h = hint;
+                    ASSERT_EQ(curves.Within(p, reach, &h), curves.Within(p, reach))
+                        << x << "," << y << " reach " << reach << " hint " << hint;
+                }
+                if (curves.Within(p, reach, &kept)) {
+                    ASSERT_GE(kept, 0);
+                    ASSERT_LT(kept, segments);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
