@@ -44,18 +44,40 @@ void SegmentIndex::Build(int node, const std::vector<Vec2>& centres, int begin, 
         m_nodes[static_cast<size_t>(node)].count = end - begin;
         return;
     }
-    // Halve the items along the wider extent of their centres; ties go by item number, so the
-    // tree does not depend on the selection's order.
-    const bool alongX = spread.Width() >= spread.Height();
+    // Halve the items at the median of their centres along x or along y, whichever gives the
+    // two halves the smaller boxes (the sum of their half perimeters), so that boxes which
+    // share their centres' extent along one axis (long parallel segments) are not split across
+    // it; ties go to the wider extent of the centres, and ties among centres by item number, so
+    // the tree does not depend on the selection's order.
     const int middle = begin + (end - begin) / 2;
-    std::nth_element(m_items.begin() + begin, m_items.begin() + middle, m_items.begin() + end,
-                     [&](int a, int b) {
-                         const Vec2 ca = centres[static_cast<size_t>(a)];
-                         const Vec2 cb = centres[static_cast<size_t>(b)];
-                         const double va = alongX ? ca.x : ca.y;
-                         const double vb = alongX ? cb.x : cb.y;
-                         return va != vb ? va < vb : a < b;
-                     });
+    auto halve = [&](bool alongX) {
+        std::nth_element(m_items.begin() + begin, m_items.begin() + middle, m_items.begin() + end,
+                         [&](int a, int b) {
+                             const Vec2 ca = centres[static_cast<size_t>(a)];
+                             const Vec2 cb = centres[static_cast<size_t>(b)];
+                             const double va = alongX ? ca.x : ca.y;
+                             const double vb = alongX ? cb.x : cb.y;
+                             return va != vb ? va < vb : a < b;
+                         });
+    };
+    auto cost = [&]() {
+        Bounds first;
+        Bounds second;
+        for (int k = begin; k < end; ++k) {
+            const Bounds& b = m_boxes[static_cast<size_t>(m_items[static_cast<size_t>(k)])];
+            if (k < middle) {
+                first = Union(first, b);
+            } else {
+                second = Union(second, b);
+            }
+        }
+        return first.Width() + first.Height() + second.Width() + second.Height();
+    };
+    const bool widerAlongX = spread.Width() >= spread.Height();
+    halve(!widerAlongX);
+    const double otherCost = cost();
+    halve(widerAlongX);
+    if (otherCost < cost()) halve(!widerAlongX);
     // Both children are added before either subtree, so that they sit side by side.
     const int children = static_cast<int>(m_nodes.size());
     m_nodes[static_cast<size_t>(node)].first = children;
