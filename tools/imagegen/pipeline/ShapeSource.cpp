@@ -1,7 +1,7 @@
 #include "tools/imagegen/pipeline/ShapeSource.h"
+#include "tools/common/CommandLine.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -110,15 +110,6 @@ bool PlaceSvgDrawing(const std::string& path, const SvgDrawing& drawing,
                          "lies outside is cut off");
     }
     *outline = std::move(fitted);
-    return true;
-}
-
-bool ParseNumber(const char* text, double* value) {
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(v)) return false;
-    *value = v;
     return true;
 }
 
