@@ -1,5 +1,4 @@
 #include "tools/imagegen/pipeline/ShapeSource.h"
-#include "tools/common/CommandLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "tools/common/CommandLine.h"
 #include "tools/imagegen/font/FontOutline.h"
 #include "tools/imagegen/geometry/CoverageRaster.h"
 #include "tools/imagegen/geometry/Flatten.h"
