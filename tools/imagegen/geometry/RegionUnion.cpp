@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "tools/imagegen/geometry/SegmentDistance.h"
@@ -359,6 +361,15 @@ public:
         }
         CutIntoMonotonePieces();
         CutWhereThePiecesMeet();
+        if (m_tangled) {
+            char where[96];
+            std::snprintf(where, sizeof where, " (near %.3f, %.3f)", m_tangledAt.x, m_tangledAt.y);
+            *error = std::string(
+                         "two curves run along each other within a hair without "
+                         "coinciding") +
+                     where + ", where their meeting points cannot be told apart";
+            return false;
+        }
         MergeCoincidentPieces();
         m_winding.assign(m_fills.size(), 0);
         m_wanted.assign(m_pieces.size(), 0);
@@ -368,8 +379,9 @@ public:
 
     // True when nothing cut or joined any two pieces of different places.
     bool NothingMet() const { return m_meetings == 0; }
-    // True when the input itself cannot be worked with (coordinates that are not finite).
-    bool Invalid() const { return m_invalid; }
+    // True when the input itself cannot be worked with (coordinates that are not finite, or
+    // curves tangled too closely to be cut), whatever the merging of points.
+    bool Invalid() const { return m_invalid || m_tangled; }
 
 private:
     void CollectSources() {
@@ -464,10 +476,15 @@ private:
         std::vector<std::vector<Cut>> cuts(m_monotone.size());
         std::vector<SegmentHit> hits;
         ForEachMeetingPair(m_monotone, m_tolerance, [&](int i, int j) {
+            if (m_tangled) return;
             hits.clear();
             const Piece& a = m_monotone[i];
             const Piece& b = m_monotone[j];
-            IntersectMonotoneSegments(a.geometry, b.geometry, m_tolerance, &hits);
+            if (!IntersectMonotoneSegments(a.geometry, b.geometry, m_tolerance, &hits)) {
+                if (!m_tangled) m_tangledAt = a.geometry.PointAt(0.5);
+                m_tangled = true;
+                return;
+            }
             for (const SegmentHit& h : hits) {
                 const Vec2 p = Lerp(a.geometry.PointAt(h.s), b.geometry.PointAt(h.t), 0.5);
                 int va = EndAt(a, p);
@@ -783,6 +800,8 @@ private:
     const std::vector<FilledOutline>& m_fills;
     double m_snapFactor;
     bool m_invalid = false;
+    bool m_tangled = false;  // two curves ran along each other too closely to be cut
+    Vec2 m_tangledAt;
     std::vector<Source> m_sources;
     std::vector<int> m_sourceStart;  // vertex at each source's start
     std::vector<int> m_sourceEnd;    // and at its end

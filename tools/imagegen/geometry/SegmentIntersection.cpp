@@ -413,7 +413,14 @@ struct CurvePair {
     double leafB;
     double tiny;  // size below which it stops regardless
     std::vector<SegmentHit>* hits;
+    long* pieces;  // pairs of pieces looked at so far, against kMostCurvePieces
 };
+
+// Two monotone curves of degree three at most meet at most nine times, which a few hundred
+// pairs of pieces find. Curves that run along each other within a hair, without coinciding,
+// would be halved down to the smallest size over their whole length; the subdivision stops
+// here instead and says so.
+constexpr long kMostCurvePieces = 1 << 14;
 
 // True when the two pieces share an end point (exactly: the same vertex).
 bool ShareAnEnd(const Segment& a, const Segment& b) {
@@ -426,6 +433,7 @@ bool ShareAnEnd(const Segment& a, const Segment& b) {
 // more than once (near a tangency) are halved on down to a tiny size.
 void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, const Segment& b,
                  double b0, double b1, int depth) {
+    if (++*pair.pieces > kMostCurvePieces) return;
     const Bounds boxA = Hull(a);
     const Bounds boxB = Hull(b);
     if (!BoxesMeet(boxA, boxB, pair.tolerance)) return;
@@ -477,11 +485,11 @@ void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, 
 
 }  // namespace
 
-void IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
+bool IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
                                std::vector<SegmentHit>* hits) {
     const size_t start = hits->size();
-    if (!BoxesMeet(Hull(a), Hull(b), tolerance)) return;
-    if (SharedStretch(a, b, tolerance, hits)) return;
+    if (!BoxesMeet(Hull(a), Hull(b), tolerance)) return true;
+    if (SharedStretch(a, b, tolerance, hits)) return true;
     if (a.IsLine() && b.IsLine()) {
         LineWithLine(a, b, tolerance, hits);
     } else if (a.IsLine()) {
@@ -491,23 +499,33 @@ void IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolera
     } else {
         const double leafA = std::max(1e-2 * Size(Hull(a)), 64.0 * tolerance);
         const double leafB = std::max(1e-2 * Size(Hull(b)), 64.0 * tolerance);
-        const CurvePair pair{a, b, tolerance, leafA, leafB, 64.0 * tolerance, hits};
+        long pieces = 0;
+        const CurvePair pair{a, b, tolerance, leafA, leafB, 64.0 * tolerance, hits, &pieces};
         CurvePieces(pair, a, 0.0, 1.0, b, 0.0, 1.0, 0);
+        if (pieces > kMostCurvePieces) {
+            hits->resize(start);
+            return false;
+        }
     }
     // The same meeting found from neighbouring pieces of the subdivision appears more than
-    // once; keep one of each cluster.
+    // once; keep one of each cluster. Along a curve monotone in x and y, points farther apart
+    // in the parameter lie farther apart, so a hit is compared with the kept ones back to the
+    // first that lies beyond the tolerance on a.
     std::sort(hits->begin() + static_cast<std::ptrdiff_t>(start), hits->end(),
               [](const SegmentHit& p, const SegmentHit& q) { return p.s < q.s; });
     size_t kept = start;
     for (size_t k = start; k < hits->size(); ++k) {
+        const Vec2 onA = a.PointAt((*hits)[k].s);
+        const Vec2 onB = b.PointAt((*hits)[k].t);
         bool repeat = false;
-        for (size_t j = start; j < kept && !repeat; ++j) {
-            repeat = Length(a.PointAt((*hits)[j].s) - a.PointAt((*hits)[k].s)) <= tolerance &&
-                     Length(b.PointAt((*hits)[j].t) - b.PointAt((*hits)[k].t)) <= tolerance;
+        for (size_t j = kept; j > start && !repeat; --j) {
+            if (Length(a.PointAt((*hits)[j - 1].s) - onA) > tolerance) break;
+            repeat = Length(b.PointAt((*hits)[j - 1].t) - onB) <= tolerance;
         }
         if (!repeat) (*hits)[kept++] = (*hits)[k];
     }
     hits->resize(kept);
+    return true;
 }
 
 int MonotoneSplitParameters(const Segment& s, double t[4]) {

@@ -19,8 +19,10 @@ struct SegmentHit {
 // along each other for a stretch (collinear lines, coincident curve pieces, within `tolerance`)
 // the two ends of the shared stretch are reported instead of the points inside it. Both
 // segments must be monotone in x and in y (split at their extrema), which bounds each curve by
-// the box of its end points and keeps it free of loops.
-void IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
+// the box of its end points and keeps it free of loops. Returns false, with nothing appended,
+// where two curves run within a hair of each other for a stretch without coinciding, which the
+// subdivision cannot take apart within a bounded number of pieces.
+bool IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
                                std::vector<SegmentHit>* hits);
 
 // Parameters inside (0, 1) where the segment's x or y has an extremum, ascending, without
