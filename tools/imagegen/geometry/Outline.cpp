@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/imagegen/geometry/Polynomial.h"
+#include "tools/imagegen/geometry/Transform.h"
 
 Vec2 Segment::PointAt(double t) const {
     const double u = 1.0 - t;
@@ -238,21 +239,5 @@ Bounds OutlineBounds(const Outline& outline) {
 }
 
 Outline TransformOutline(const Outline& outline, Vec2 scale, Vec2 offset) {
-    auto map = [&](Vec2 p) { return Vec2{scale.x * p.x + offset.x, scale.y * p.y + offset.y}; };
-    Outline result;
-    result.contours.reserve(outline.contours.size());
-    for (const Contour& contour : outline.contours) {
-        Contour mapped;
-        mapped.reserve(contour.size());
-        for (const Segment& s : contour) {
-            Segment m = s;
-            m.from = map(s.from);
-            m.c1 = map(s.c1);
-            m.c2 = map(s.c2);
-            m.to = map(s.to);
-            mapped.push_back(m);
-        }
-        result.contours.push_back(std::move(mapped));
-    }
-    return result;
+    return TransformOutline(outline, Affine2{scale.x, 0.0, 0.0, scale.y, offset.x, offset.y});
 }

@@ -28,16 +28,6 @@ constexpr size_t kMaxUseDepth = 64;
 // How many places a note lists before it stops.
 constexpr size_t kPlacesShown = 4;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 bool OneOf(std::string_view name, std::initializer_list<const char*> names) {
     for (const char* n : names) {
         if (name == n) return true;
@@ -172,7 +162,7 @@ public:
             return Fail(root.offset, "the root element is <" + root.name + ">, not <svg>");
         }
         if (const XmlAttribute* t = root.Find("transform");
-            t != nullptr && !Trim(t->value).empty()) {
+            t != nullptr && !TrimSvgSpace(t->value).empty()) {
             return Fail(root.offset,
                         "a transform on the root <svg> is not read: move it to a group inside");
         }
@@ -233,7 +223,7 @@ private:
         }
         for (const XmlAttribute* a : {width, height}) {
             double length = 0.0;
-            if (Trim(a->value).find('%') != std::string_view::npos ||
+            if (TrimSvgSpace(a->value).find('%') != std::string_view::npos ||
                 !ReadSvgLength(a->value, 0.0, &length)) {
                 return Fail(a->start, "the <svg> element's " + a->name + " \"" + a->value +
                                           "\" is not an absolute length; give it a viewBox");
@@ -252,7 +242,8 @@ private:
             if (const XmlAttribute* id = e.Find("id")) m_ids.emplace(id->value, k);
             if (LocalName(e) == "style") {
                 const XmlAttribute* type = e.Find("type");
-                if (type == nullptr || Trim(type->value).empty() || type->value == "text/css") {
+                if (type == nullptr || TrimSvgSpace(type->value).empty() ||
+                    type->value == "text/css") {
                     AddCssRules(e.text, &m_sheet);
                 }
             }
@@ -288,7 +279,7 @@ private:
         };
         for (size_t k = 0; k < kPropertyCount; ++k) {
             if (const XmlAttribute* a = e.Find(kProperties[k])) {
-                offer(kProperties[k], std::string(Trim(a->value)), Rank{0, 0, 0});
+                offer(kProperties[k], std::string(TrimSvgSpace(a->value)), Rank{0, 0, 0});
             }
         }
         if (!m_sheet.rules.empty()) {
@@ -302,9 +293,9 @@ private:
                 size_t p = 0;
                 const std::string& list = classes->value;
                 while (p < list.size()) {
-                    while (p < list.size() && IsSpace(list[p])) ++p;
+                    while (p < list.size() && IsSvgSpace(list[p])) ++p;
                     const size_t start = p;
-                    while (p < list.size() && !IsSpace(list[p])) ++p;
+                    while (p < list.size() && !IsSvgSpace(list[p])) ++p;
                     if (p > start) keys.push_back("." + list.substr(start, p - start));
                 }
             }
@@ -473,7 +464,7 @@ private:
     bool RectangleClip(const XmlElement& clipPath, const Affine2& ctm, Bounds* box) const {
         if (LocalName(clipPath) != "clipPath") return false;
         if (const XmlAttribute* units = clipPath.Find("clipPathUnits")) {
-            if (Trim(units->value) == "objectBoundingBox") return false;
+            if (TrimSvgSpace(units->value) == "objectBoundingBox") return false;
         }
         const XmlElement* rect = nullptr;
         for (size_t child : clipPath.children) {
@@ -526,7 +517,7 @@ private:
         const std::string_view name = LocalName(child);
         if (name.empty() || IsNotDrawnWhereItStands(name)) return false;
         if (const XmlAttribute* extensions = child.Find("requiredExtensions")) {
-            if (!Trim(extensions->value).empty()) return false;
+            if (!TrimSvgSpace(extensions->value).empty()) return false;
         }
         if (const XmlAttribute* languages = child.Find("systemLanguage")) {
             return languages->value.find("en") != std::string::npos;
@@ -577,7 +568,8 @@ private:
                 href = &a;
             }
         }
-        const std::string_view target = href != nullptr ? Trim(href->value) : std::string_view();
+        const std::string_view target =
+            href != nullptr ? TrimSvgSpace(href->value) : std::string_view();
         const auto found = target.size() > 1 && target[0] == '#'
                                ? m_ids.find(std::string(target.substr(1)))
                                : m_ids.end();
@@ -686,7 +678,7 @@ private:
             for (const CssDeclaration& d : styled) {
                 if (d.property == attribute) text = d.value;
             }
-            if (!text.empty() && Trim(text) != "auto") ReadSvgLength(text, base, &v);
+            if (!text.empty() && TrimSvgSpace(text) != "auto") ReadSvgLength(text, base, &v);
             return v;
         };
         if (name == "path") {

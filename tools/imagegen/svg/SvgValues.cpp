@@ -7,17 +7,17 @@
 
 #include "tools/imagegen/svg/SvgPathReader.h"
 
-namespace {
-
-bool IsSpace(char c) {
+bool IsSvgSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+std::string_view TrimSvgSpace(std::string_view s) {
+    while (!s.empty() && IsSvgSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSvgSpace(s.back())) s.remove_suffix(1);
     return s;
 }
+
+namespace {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -61,7 +61,7 @@ bool ReadColorAlpha(std::string_view text, double* alpha) {
     }
     const size_t open = text.find('(');
     if (open != std::string_view::npos) {
-        const std::string_view function = Trim(text.substr(0, open));
+        const std::string_view function = TrimSvgSpace(text.substr(0, open));
         if (text.back() != ')') return false;
         std::string inside(text.substr(open + 1, text.size() - open - 2));
         for (char& c : inside) {
@@ -71,9 +71,9 @@ bool ReadColorAlpha(std::string_view text, double* alpha) {
         std::string_view last;
         size_t p = 0;
         while (p < inside.size()) {
-            while (p < inside.size() && IsSpace(inside[p])) ++p;
+            while (p < inside.size() && IsSvgSpace(inside[p])) ++p;
             const size_t start = p;
-            while (p < inside.size() && !IsSpace(inside[p])) ++p;
+            while (p < inside.size() && !IsSvgSpace(inside[p])) ++p;
             if (p > start) {
                 ++count;
                 last = std::string_view(inside).substr(start, p - start);
@@ -95,11 +95,11 @@ bool ReadColorAlpha(std::string_view text, double* alpha) {
 }  // namespace
 
 bool ReadSvgLength(std::string_view text, double percentBase, double* value) {
-    text = Trim(text);
+    text = TrimSvgSpace(text);
     // "1em" would read as a malformed exponent.
     for (const auto& [unit, factor] : {std::pair<const char*, double>{"em", 16.0}, {"ex", 8.0}}) {
         if (text.size() > 2 && EqualsIgnoringCase(text.substr(text.size() - 2), unit)) {
-            const std::string_view number = Trim(text.substr(0, text.size() - 2));
+            const std::string_view number = TrimSvgSpace(text.substr(0, text.size() - 2));
             const SvgNumber n = ScanSvgNumber(number, 0);
             if (n.status != SvgNumber::kNumber || n.end != number.size()) return false;
             *value = n.value * factor;
@@ -108,7 +108,7 @@ bool ReadSvgLength(std::string_view text, double percentBase, double* value) {
     }
     const SvgNumber n = ScanSvgNumber(text, 0);
     if (n.status != SvgNumber::kNumber) return false;
-    const std::string_view unit = Trim(text.substr(n.end));
+    const std::string_view unit = TrimSvgSpace(text.substr(n.end));
     static const std::pair<const char*, double> kUnits[] = {
         {"", 1.0},          {"px", 1.0},         {"in", 96.0}, {"cm", 96.0 / 2.54},
         {"mm", 9.6 / 2.54}, {"pt", 96.0 / 72.0}, {"pc", 16.0}};
@@ -129,10 +129,10 @@ bool ReadSvgNumbers(std::string_view text, std::vector<double>* numbers) {
     size_t p = 0;
     bool first = true;
     while (true) {
-        while (p < text.size() && IsSpace(text[p])) ++p;
+        while (p < text.size() && IsSvgSpace(text[p])) ++p;
         if (!first && p < text.size() && text[p] == ',') {
             ++p;
-            while (p < text.size() && IsSpace(text[p])) ++p;
+            while (p < text.size() && IsSvgSpace(text[p])) ++p;
             if (p >= text.size()) return false;
         }
         if (p >= text.size()) return true;
@@ -145,7 +145,7 @@ bool ReadSvgNumbers(std::string_view text, std::vector<double>* numbers) {
 }
 
 bool ReadSvgPaint(std::string_view text, SvgPaint* paint) {
-    text = Trim(text);
+    text = TrimSvgSpace(text);
     *paint = SvgPaint();
     if (EqualsIgnoringCase(text, "none")) {
         paint->kind = SvgPaint::kNone;
@@ -154,13 +154,13 @@ bool ReadSvgPaint(std::string_view text, SvgPaint* paint) {
     if (StartsWithIgnoringCase(text, "url(")) {
         const size_t close = text.find(')');
         if (close == std::string_view::npos) return false;
-        std::string_view target = Trim(text.substr(4, close - 4));
+        std::string_view target = TrimSvgSpace(text.substr(4, close - 4));
         if (target.size() >= 2 && (target.front() == '"' || target.front() == '\'')) {
             target = target.substr(1, target.size() - 2);
         }
         paint->kind = SvgPaint::kReference;
         paint->id = std::string(target.substr(target.find('#') + 1));
-        const std::string_view fallback = Trim(text.substr(close + 1));
+        const std::string_view fallback = TrimSvgSpace(text.substr(close + 1));
         if (!fallback.empty() && !EqualsIgnoringCase(fallback, "none")) {
             if (!ReadColorAlpha(fallback, &paint->fallbackAlpha)) return false;
             paint->fallback = SvgPaint::kColor;
@@ -172,7 +172,7 @@ bool ReadSvgPaint(std::string_view text, SvgPaint* paint) {
 }
 
 bool ReadSvgOpacity(std::string_view text, double* value) {
-    text = Trim(text);
+    text = TrimSvgSpace(text);
     const SvgNumber n = ScanSvgNumber(text, 0);
     if (n.status != SvgNumber::kNumber) return false;
     const std::string_view rest = text.substr(n.end);
@@ -195,12 +195,12 @@ bool ReadSvgViewBox(std::string_view text, SvgViewBox* box) {
 
 bool ReadSvgAspect(std::string_view text, SvgAspect* aspect) {
     *aspect = SvgAspect();
-    text = Trim(text);
-    if (StartsWithIgnoringCase(text, "defer")) text = Trim(text.substr(5));
+    text = TrimSvgSpace(text);
+    if (StartsWithIgnoringCase(text, "defer")) text = TrimSvgSpace(text.substr(5));
     const size_t space = text.find_first_of(" \t\r\n");
     const std::string_view align = text.substr(0, space);
     const std::string_view mode =
-        space == std::string_view::npos ? std::string_view() : Trim(text.substr(space));
+        space == std::string_view::npos ? std::string_view() : TrimSvgSpace(text.substr(space));
     if (mode == "slice") {
         aspect->slice = true;
     } else if (!mode.empty() && mode != "meet") {
