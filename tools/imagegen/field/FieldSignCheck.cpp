@@ -80,7 +80,7 @@ double MedianAt(const FieldTexels& field, const AxisFootprint& x, const AxisFoot
 
 SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                           const std::vector<double>& trueDistance, int subdivisions,
-                          double tolerance, int threads) {
+                          double tolerance, int threads, const SignCheckLimit* limit) {
     const int n = std::max(1, subdivisions);
     const CurveDistance curves(outline);
     const WindingIndex& winding = curves.Winding();
@@ -89,7 +89,8 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
     // Every point of a texel square lies within √2 / 2 of the texel's centre.
     constexpr double kHalfDiagonal = 0.70710678118654752;
     std::vector<SignCheck> rows(static_cast<size_t>(std::max(0, field.height)));
-    ForEachRow(field.height, threads, [&](int j) {
+    // Row j, with the distances of its wrong-side points measured or, past the limit, not.
+    auto scanRow = [&](int j, bool measure) {
         SignCheck& check = rows[static_cast<size_t>(j)];
         const size_t rowStart = static_cast<size_t>(j) * field.width;
         // Squares wholly on one side whose four cells show that side throughout agree at
@@ -145,6 +146,7 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                         continue;
                     }
                     ++check.disagreements;
+                    if (!measure) continue;
                     if (certain != 0) MedianAt(field, column, row, texels);
                     // The exact distance is measured only for a point that is the farthest
                     // so far; otherwise it is enough to know on which side of the tolerance
@@ -169,11 +171,29 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                         e.point = p;
                         std::copy(texels, texels + 4, e.texels);
                         check.beyond.push_back(e);
+                        if (limit != nullptr &&
+                            (MedianAt(*limit->corrected, column, row, texels) >= 0.0) != inside) {
+                            ++check.lasting;
+                        }
                     }
                 }
             }
         }
-    });
+    };
+    // Without a limit all rows form one block. The blocks do not depend on the threads, so
+    // neither does where the measuring stops.
+    constexpr int kRowsPerBlock = 8;
+    const int block = limit != nullptr ? kRowsPerBlock : std::max(1, field.height);
+    long lasting = 0;
+    bool cutShort = false;
+    for (int first = 0; first < field.height; first += block) {
+        const int count = std::min(block, field.height - first);
+        const bool measure = !cutShort;
+        ForEachRow(count, threads, [&](int k) { scanRow(first + k, measure); });
+        if (limit == nullptr || !measure) continue;
+        for (int j = first; j < first + count; ++j) lasting += rows[static_cast<size_t>(j)].lasting;
+        cutShort = lasting > limit->allowed;
+    }
     // Rows joined in order, so that the result is that of one scan from the top.
     SignCheck check;
     for (SignCheck& row : rows) {
@@ -185,6 +205,8 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
             check.farthestAt = row.farthestAt;
         }
         check.beyond.insert(check.beyond.end(), row.beyond.begin(), row.beyond.end());
+        check.lasting += row.lasting;
     }
+    check.cutShort = cutShort;
     return check;
 }
