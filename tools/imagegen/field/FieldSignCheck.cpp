@@ -182,7 +182,7 @@ SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
     };
     // Without a limit all rows form one block. The blocks do not depend on the threads, so
     // neither does where the measuring stops.
-    constexpr int kRowsPerBlock = 8;
+    constexpr int kRowsPerBlock = 4;
     const int block = limit != nullptr ? kRowsPerBlock : std::max(1, field.height);
     long lasting = 0;
     bool cutShort = false;
