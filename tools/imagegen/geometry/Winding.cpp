@@ -113,6 +113,7 @@ WindingIndex::WindingIndex(const Outline& outline) {
                 m_bands[static_cast<size_t>(b)].push_back(static_cast<int>(m_segments.size()));
             }
             m_segments.push_back(s);
+            m_right.push_back(hull.max.x);
         }
     }
 }
@@ -127,6 +128,10 @@ int WindingIndex::At(Vec2 p) const {
     if (band < 0 || band >= static_cast<int>(m_bands.size())) return 0;
     std::vector<Crossing> crossings;
     for (int k : m_bands[static_cast<size_t>(band)]) {
+        // A segment's crossings lie within its hull, up to a few units of rounding: one whose
+        // hull ends clearly left of p has none to its right.
+        const double right = m_right[static_cast<size_t>(k)];
+        if (right + 1e-9 * (1.0 + std::fabs(right)) < p.x) continue;
         AddCrossings(m_segments[static_cast<size_t>(k)], p.y, &crossings);
     }
     int winding = 0;
