@@ -24,9 +24,9 @@ struct SignCheck {
     std::vector<SignError> beyond;  // the disagreements farther than the tolerance
     long lasting = 0;  // of `beyond`, points that the corrected field (SignCheckLimit) shows on
                        // the same wrong side: no correction of texels takes them back
-    bool cutShort = false;  // `lasting` passed the limit and the rows after it were only
-                            // counted: `beyond`, `lasting` and `farthest` cover the rows
-                            // measured, the other counts all of them
+    bool cutShort = false;  // `lasting` passed the limit: the rows after that block were only
+                            // counted, and `beyond` and `farthest` hold the lasting points of
+                            // the rows measured, the other points being left unmeasured
 };
 
 // Lets a check stop measuring distances once the field is known to keep too many points on the
@@ -47,10 +47,11 @@ struct SignCheckLimit {
 // of the square between four texel centres bound the interpolated median away from zero, its
 // sign is known there without interpolating; squares wholly on one side whose four such
 // squares all show that side are counted unsampled. Rows are shared among `threads` threads;
-// the result does not depend on how many. With a limit, rows are measured in fixed blocks from
-// the top, and after the block in which the lasting points exceed limit->allowed the remaining
-// rows are only counted (cutShort); a check that never gets there gives the same result as one
-// without a limit.
+// the result does not depend on how many. With a limit, rows are scanned in fixed blocks from
+// the top, measuring at first only the points that stay on the wrong side in the corrected
+// field; after the block in which those beyond the tolerance exceed limit->allowed the
+// remaining rows are only counted (cutShort). A check that never gets there measures the other
+// points afterwards and gives the same result as one without a limit.
 SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                           const std::vector<double>& trueDistance, int subdivisions,
                           double tolerance, int threads = 1, const SignCheckLimit* limit = nullptr);

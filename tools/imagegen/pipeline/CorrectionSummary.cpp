@@ -57,15 +57,15 @@ CorrectionSummary SummarizeCorrection(const CorrectionReport& report, const Outl
         summary.failed = true;
         std::snprintf(text, sizeof text,
                       "the field puts %ld of %ld sampled points on the wrong side of the outline, "
-                      "%zu or more of them farther than %g texels from it (of those measured, the "
-                      "farthest %.3g texels, at texel point %.3f, %.3f) after %d correction passes "
-                      "that gave %d texels their true distance; %ld of those stay there with "
-                      "every texel at its true distance, more than the %ld (1%% of the points "
-                      "within 3/16 texel of the outline) allowed: the shape has detail finer than "
-                      "the texels can hold",
-                      check.disagreements, check.samples, check.beyond.size(), report.tolerance,
+                      "%ld or more of them farther than %g texels from it that stay there with "
+                      "every texel at its true distance (of those measured, the farthest %.3g "
+                      "texels, at texel point %.3f, %.3f), found after %d correction passes that "
+                      "gave %d texels their true distance: more than the %ld (1%% of the points "
+                      "within 3/16 texel of the outline) allowed, so the shape has detail finer "
+                      "than the texels can hold",
+                      check.disagreements, check.samples, check.lasting, report.tolerance,
                       check.farthest, check.farthestAt.x, check.farthestAt.y, report.passes,
-                      report.texelsReplaced, check.lasting, AllowedFarWrongPoints(outline));
+                      report.texelsReplaced, AllowedFarWrongPoints(outline));
     } else if (check.beyond.empty()) {
         std::snprintf(text, sizeof text,
                       "%ld of %ld sampled points lie on the wrong side of the outline, all within "

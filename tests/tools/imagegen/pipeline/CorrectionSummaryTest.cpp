@@ -39,7 +39,7 @@ TEST(CorrectionSummary, AllowedCountIsWhereTheSummaryTurnsToFailure) {
         EXPECT_TRUE(cut.failed);
         const std::string count = std::to_string(allowed + 1);
         for (const std::string& part :
-             {count + " or more of them farther than 0.05 texels", count + " of those stay there",
+             {count + " or more of them farther than 0.05 texels from it that stay there",
               "more than the " + std::to_string(allowed)}) {
             EXPECT_NE(cut.message.find(part), std::string::npos)
                 << "expected '" << part << "' in: " << cut.message;
