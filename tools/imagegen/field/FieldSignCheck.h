@@ -22,6 +22,20 @@ struct SignCheck {
     double farthest = 0.0;   // largest distance of such a point from the outline, texels
     Vec2 farthestAt;         // where that point lies
     std::vector<SignError> beyond;  // the disagreements farther than the tolerance
+    long lasting = 0;  // of `beyond`, points that the corrected field (SignCheckLimit) shows on
+                       // the same wrong side: no correction of texels takes them back
+    bool cutShort = false;  // `lasting` passed the limit: the rows after that block were only
+                            // counted, and `beyond` and `farthest` hold the lasting points of
+                            // the rows measured, the other points being left unmeasured
+};
+
+// Lets a check stop measuring distances once the field is known to keep too many points on the
+// wrong side. A point beyond the tolerance has its four texels given their true distance by the
+// correction; if the field that holds the true distance in every texel still shows it on the
+// wrong side, it stays there through every later pass.
+struct SignCheckLimit {
+    const FieldTexels* corrected = nullptr;  // every texel's true distance, as the codes hold it
+    long allowed = 0;  // lasting points beyond which the check stops measuring
 };
 
 // Samples every texel square of the field at subdivisions × subdivisions points and compares
@@ -33,7 +47,11 @@ struct SignCheck {
 // of the square between four texel centres bound the interpolated median away from zero, its
 // sign is known there without interpolating; squares wholly on one side whose four such
 // squares all show that side are counted unsampled. Rows are shared among `threads` threads;
-// the result does not depend on how many.
+// the result does not depend on how many. With a limit, rows are scanned in fixed blocks from
+// the top, measuring at first only the points that stay on the wrong side in the corrected
+// field; after the block in which those beyond the tolerance exceed limit->allowed the
+// remaining rows are only counted (cutShort). A check that never gets there measures the other
+// points afterwards and gives the same result as one without a limit.
 SignCheck CheckFieldSigns(const FieldTexels& field, const Outline& outline,
                           const std::vector<double>& trueDistance, int subdivisions,
-                          double tolerance, int threads = 1);
+                          double tolerance, int threads = 1, const SignCheckLimit* limit = nullptr);

@@ -30,12 +30,13 @@ constexpr double kPieceLength = 2.0;
 
 }  // namespace
 
-std::vector<int> ContourFillSides(const Outline& outline) {
+std::vector<int> ContourFillSides(const Outline& outline, int threads) {
     const Bounds bounds = OutlineBounds(outline);
     const double step = 1e-6 * std::max({1.0, bounds.Width(), bounds.Height()});
     const WindingIndex winding(outline);
-    std::vector<int> sides;
-    for (const Contour& contour : outline.contours) {
+    std::vector<int> sides(outline.contours.size());
+    ForEachRow(static_cast<int>(sides.size()), threads, [&](int c) {
+        const Contour& contour = outline.contours[static_cast<size_t>(c)];
         int vote = 0;
         // Up to kMostVotes segments spread evenly along the contour vote.
         constexpr size_t kMostVotes = 64;
@@ -50,8 +51,8 @@ std::vector<int> ContourFillSides(const Outline& outline) {
             if (plus != minus) vote += plus ? 1 : -1;
         }
         if (vote == 0) vote = ContourArea(contour) >= 0.0 ? 1 : -1;
-        sides.push_back(vote > 0 ? 1 : -1);
-    }
+        sides[static_cast<size_t>(c)] = vote > 0 ? 1 : -1;
+    });
     return sides;
 }
 
@@ -81,8 +82,8 @@ bool Nearer(const EdgeDistance& a, const EdgeDistance& b) {
     return a.orthogonality > b.orthogonality;
 }
 
-ChannelDistances::ChannelDistances(const ColoredOutline& colored) {
-    const std::vector<int> sides = ContourFillSides(colored.outline);
+ChannelDistances::ChannelDistances(const ColoredOutline& colored, int threads) {
+    const std::vector<int> sides = ContourFillSides(colored.outline, threads);
     std::vector<Segment> segments;
     for (size_t c = 0; c < colored.outline.contours.size(); ++c) {
         const Contour& contour = colored.outline.contours[c];
@@ -156,7 +157,7 @@ ChannelField MultiChannelDistanceField(const ColoredOutline& colored, int width,
     field.height = height;
     const size_t count = static_cast<size_t>(width) * height;
     for (std::vector<double>& channel : field.channel) channel.resize(count);
-    const ChannelDistances distances(colored);
+    const ChannelDistances distances(colored, threads);
     ForEachRow(height, threads, [&](int j) {
         for (int i = 0; i < width; ++i) {
             const size_t k = static_cast<size_t>(j) * width + i;

@@ -21,8 +21,9 @@ struct ChannelField {
 // Cross(direction, p - curve point) is positive, -1 when on the other. Taken from the exact
 // winding number on either side of the contour's segments (the majority where they differ; of
 // 64 segments spread along a longer contour), or from the contour's orientation where no
-// segment tells.
-std::vector<int> ContourFillSides(const Outline& outline);
+// segment tells. Contours are shared among `threads` threads; the result does not depend on
+// how many.
+std::vector<int> ContourFillSides(const Outline& outline, int threads = 1);
 
 // How a point relates to one segment.
 struct EdgeDistance {
@@ -43,10 +44,11 @@ bool Nearer(const EdgeDistance& a, const EdgeDistance& b);
 
 // The three channel functions of a coloured outline, evaluated at any point: per channel, the
 // pseudo-distance of the nearest segment that feeds it, found through an index of the hulls of
-// the segments (of short pieces of long cubics). Keeps its own copy of the segments.
+// the segments (of short pieces of long cubics). Keeps its own copy of the segments; `threads`
+// share the contours' fill sides while it is built.
 class ChannelDistances {
 public:
-    explicit ChannelDistances(const ColoredOutline& colored);
+    explicit ChannelDistances(const ColoredOutline& colored, int threads = 1);
 
     // Writes the three channels at p; a channel that no segment feeds reads as far outside.
     void At(Vec2 p, double channels[3]) const;

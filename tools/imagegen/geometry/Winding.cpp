@@ -113,6 +113,8 @@ WindingIndex::WindingIndex(const Outline& outline) {
                 m_bands[static_cast<size_t>(b)].push_back(static_cast<int>(m_segments.size()));
             }
             m_segments.push_back(s);
+            m_left.push_back(hull.min.x);
+            m_right.push_back(hull.max.x);
         }
     }
 }
@@ -127,7 +129,21 @@ int WindingIndex::At(Vec2 p) const {
     if (band < 0 || band >= static_cast<int>(m_bands.size())) return 0;
     std::vector<Crossing> crossings;
     for (int k : m_bands[static_cast<size_t>(band)]) {
-        AddCrossings(m_segments[static_cast<size_t>(k)], p.y, &crossings);
+        // A segment's crossings lie within its hull, up to a few units of rounding: one whose
+        // hull ends clearly left of p has none to its right.
+        const double right = m_right[static_cast<size_t>(k)];
+        if (right + 1e-9 * (1.0 + std::fabs(right)) < p.x) continue;
+        const Segment& s = m_segments[static_cast<size_t>(k)];
+        const double left = m_left[static_cast<size_t>(k)];
+        if (s.IsLine() && left - 1e-9 * (1.0 + std::fabs(left)) > p.x) {
+            // A line clearly right of p: whether it crosses, and which way, is all that counts,
+            // found from its ends as MonotoneCrossing takes them.
+            const double a = s.PointAt(0.0).y;
+            const double b = s.PointAt(1.0).y;
+            if ((a <= p.y) != (b <= p.y)) crossings.push_back({left, b > a ? 1 : -1});
+            continue;
+        }
+        AddCrossings(s, p.y, &crossings);
     }
     int winding = 0;
     for (const Crossing& c : crossings) {

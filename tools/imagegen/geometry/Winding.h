@@ -42,5 +42,7 @@ private:
     double m_top = 0.0;
     double m_bandHeight = 1.0;
     std::vector<Segment> m_segments;
+    std::vector<double> m_left;             // the left edge of each segment's hull
+    std::vector<double> m_right;            // the right edge of each segment's hull
     std::vector<std::vector<int>> m_bands;  // indices into m_segments
 };

@@ -21,24 +21,60 @@ double LengthInImage(const Outline& outline) {
     return length;
 }
 
+// The sample points (16 × 16 per texel) within 3/16 texel of the outline, on both sides: its
+// length times the band's width times the points per square texel.
+double PointsNearOutline(const Outline& outline) {
+    return LengthInImage(outline) * (6.0 / 16.0) * 256.0;
+}
+
+// Whether `count` points beyond the tolerance are too many for `nearOutline` points near it.
+bool TooManyFarWrong(long count, double nearOutline) {
+    const double share = nearOutline > 0.0 ? count / nearOutline : 1.0;
+    return share > kMaxFarWrongShare;
+}
+
 }  // namespace
+
+long AllowedFarWrongPoints(const Outline& outline) {
+    const double nearOutline = PointsNearOutline(outline);
+    if (TooManyFarWrong(1, nearOutline)) return 0;
+    // The share grows with the count, so the allowed count sits where the test turns; the
+    // estimate is moved onto it by the test itself, so that the two cannot disagree.
+    long allowed = static_cast<long>(kMaxFarWrongShare * nearOutline);
+    while (allowed > 0 && TooManyFarWrong(allowed, nearOutline)) --allowed;
+    while (!TooManyFarWrong(allowed + 1, nearOutline)) ++allowed;
+    return allowed;
+}
 
 CorrectionSummary SummarizeCorrection(const CorrectionReport& report, const Outline& outline) {
     CorrectionSummary summary;
     const SignCheck& check = report.final;
     if (check.disagreements == 0 && check.atImageEdge == 0) return summary;
     char text[768];
-    if (check.beyond.empty()) {
+    if (check.cutShort) {
+        // The check stopped measuring once the points that stay were too many: what it found
+        // is a lower bound, and the field fails whatever further passes would have done.
+        summary.failed = true;
+        std::snprintf(text, sizeof text,
+                      "the field puts %ld of %ld sampled points on the wrong side of the outline, "
+                      "%ld or more of them farther than %g texels from it that stay there with "
+                      "every texel at its true distance (of those measured, the farthest %.3g "
+                      "texels, at texel point %.3f, %.3f), found after %d correction passes that "
+                      "gave %d texels their true distance: more than the %ld (1%% of the points "
+                      "within 3/16 texel of the outline) allowed, so the shape has detail finer "
+                      "than the texels can hold",
+                      check.disagreements, check.samples, check.lasting, report.tolerance,
+                      check.farthest, check.farthestAt.x, check.farthestAt.y, report.passes,
+                      report.texelsReplaced, AllowedFarWrongPoints(outline));
+    } else if (check.beyond.empty()) {
         std::snprintf(text, sizeof text,
                       "%ld of %ld sampled points lie on the wrong side of the outline, all within "
                       "%g texels of it (the farthest %.3g texels)",
                       check.disagreements, check.samples, report.tolerance, check.farthest);
     } else {
-        // The sample points (16 × 16 per texel) within 3/16 texel of the outline, on both
-        // sides: its length times the band's width times the points per square texel.
-        const double nearOutline = LengthInImage(outline) * (6.0 / 16.0) * 256.0;
+        const double nearOutline = PointsNearOutline(outline);
         const double share = nearOutline > 0.0 ? check.beyond.size() / nearOutline : 1.0;
-        summary.failed = share > kMaxFarWrongShare;
+        summary.failed = TooManyFarWrong(static_cast<long>(check.beyond.size()), nearOutline);
         std::snprintf(text, sizeof text,
                       "the field puts %ld of %ld sampled points on the wrong side of the outline, "
                       "%zu of them farther than %g texels from it (the farthest %.3g texels, at "

@@ -9,6 +9,7 @@
 #include "tools/imagegen/geometry/CoverageRaster.h"
 #include "tools/imagegen/geometry/Flatten.h"
 #include "tools/imagegen/io/PngEncoder.h"
+#include "tools/imagegen/pipeline/CorrectionSummary.h"
 #include "tools/imagegen/svg/SvgWriter.h"
 
 ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& options) {
@@ -40,6 +41,9 @@ ImageChannels ComputeImageChannels(const Outline& outline, const FieldOptions& o
     }
     CorrectionSettings correction;
     correction.threads = options.threads;
+    // Once more points are known to stay on the wrong side than the run may keep, it fails
+    // whatever further passes do.
+    correction.allowedBeyond = AllowedFarWrongPoints(outline);
     channels.correction = CorrectField(&channels.distance, outline, trueDistance, correction);
     return channels;
 }
