@@ -364,10 +364,8 @@ public:
         if (m_tangled) {
             char where[96];
             std::snprintf(where, sizeof where, " (near %.3f, %.3f)", m_tangledAt.x, m_tangledAt.y);
-            *error = std::string(
-                         "two curves run along each other within a hair without "
-                         "coinciding") +
-                     where + ", where their meeting points cannot be told apart";
+            *error = std::string("curves run along each other a hair apart without coinciding") +
+                     where + ", too close for their meeting points to be found in time";
             return false;
         }
         MergeCoincidentPieces();
@@ -480,7 +478,8 @@ private:
             hits.clear();
             const Piece& a = m_monotone[i];
             const Piece& b = m_monotone[j];
-            if (!IntersectMonotoneSegments(a.geometry, b.geometry, m_tolerance, &hits)) {
+            if (!IntersectMonotoneSegments(a.geometry, b.geometry, m_tolerance, &hits,
+                                           &m_curvePieces)) {
                 if (!m_tangled) m_tangledAt = a.geometry.PointAt(0.5);
                 m_tangled = true;
                 return;
@@ -800,7 +799,8 @@ private:
     const std::vector<FilledOutline>& m_fills;
     double m_snapFactor;
     bool m_invalid = false;
-    bool m_tangled = false;  // two curves ran along each other too closely to be cut
+    long m_curvePieces = 0;  // pairs of curve pieces the meeting searches looked at
+    bool m_tangled = false;  // curves ran along each other too closely to be cut
     Vec2 m_tangledAt;
     std::vector<Source> m_sources;
     std::vector<int> m_sourceStart;  // vertex at each source's start

@@ -413,14 +413,9 @@ struct CurvePair {
     double leafB;
     double tiny;  // size below which it stops regardless
     std::vector<SegmentHit>* hits;
-    long* pieces;  // pairs of pieces looked at so far, against kMostCurvePieces
+    long* pieces;  // pairs of pieces looked at so far, against the budget
+    long budget;
 };
-
-// Two monotone curves of degree three at most meet at most nine times, which a few hundred
-// pairs of pieces find. Curves that run along each other within a hair, without coinciding,
-// would be halved down to the smallest size over their whole length; the subdivision stops
-// here instead and says so.
-constexpr long kMostCurvePieces = 1 << 14;
 
 // True when the two pieces share an end point (exactly: the same vertex).
 bool ShareAnEnd(const Segment& a, const Segment& b) {
@@ -433,7 +428,7 @@ bool ShareAnEnd(const Segment& a, const Segment& b) {
 // more than once (near a tangency) are halved on down to a tiny size.
 void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, const Segment& b,
                  double b0, double b1, int depth) {
-    if (++*pair.pieces > kMostCurvePieces) return;
+    if (++*pair.pieces > pair.budget) return;
     const Bounds boxA = Hull(a);
     const Bounds boxB = Hull(b);
     if (!BoxesMeet(boxA, boxB, pair.tolerance)) return;
@@ -486,7 +481,7 @@ void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, 
 }  // namespace
 
 bool IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
-                               std::vector<SegmentHit>* hits) {
+                               std::vector<SegmentHit>* hits, long* pieces) {
     const size_t start = hits->size();
     if (!BoxesMeet(Hull(a), Hull(b), tolerance)) return true;
     if (SharedStretch(a, b, tolerance, hits)) return true;
@@ -499,10 +494,12 @@ bool IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolera
     } else {
         const double leafA = std::max(1e-2 * Size(Hull(a)), 64.0 * tolerance);
         const double leafB = std::max(1e-2 * Size(Hull(b)), 64.0 * tolerance);
-        long pieces = 0;
-        const CurvePair pair{a, b, tolerance, leafA, leafB, 64.0 * tolerance, hits, &pieces};
+        long own = 0;
+        long* count = pieces ? pieces : &own;
+        const CurvePair pair{a,    b,     tolerance,       leafA, leafB, 64.0 * tolerance,
+                             hits, count, kMostCurvePieces};
         CurvePieces(pair, a, 0.0, 1.0, b, 0.0, 1.0, 0);
-        if (pieces > kMostCurvePieces) {
+        if (*count > kMostCurvePieces) {
             hits->resize(start);
             return false;
         }

@@ -19,11 +19,19 @@ struct SegmentHit {
 // along each other for a stretch (collinear lines, coincident curve pieces, within `tolerance`)
 // the two ends of the shared stretch are reported instead of the points inside it. Both
 // segments must be monotone in x and in y (split at their extrema), which bounds each curve by
-// the box of its end points and keeps it free of loops. Returns false, with nothing appended,
-// where two curves run within a hair of each other for a stretch without coinciding, which the
-// subdivision cannot take apart within a bounded number of pieces.
+// the box of its end points and keeps it free of loops.
+//
+// Curves that run along each other a hair apart without coinciding can only be told apart by
+// halving them down to pieces smaller than the gap, which costs their length over the gap. The
+// pairs of pieces looked at are counted in *pieces (from zero when it is null), which a caller
+// can carry over many calls; once the count passes kMostCurvePieces the search stops and
+// returns false, with nothing appended.
 bool IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
-                               std::vector<SegmentHit>* hits);
+                               std::vector<SegmentHit>* hits, long* pieces = nullptr);
+
+// The most pairs of curve pieces that the meeting searches may look at, over all the calls
+// that share one count: about ten seconds of work.
+constexpr long kMostCurvePieces = 1L << 26;
 
 // Parameters inside (0, 1) where the segment's x or y has an extremum, ascending, without
 // repeats; splitting there leaves pieces monotone in both coordinates. Returns how many (at most

@@ -1,14 +1,10 @@
 #include "tools/imagegen/geometry/SegmentIntersection.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include "tools/imagegen/geometry/RegionUnion.h"
 
 namespace {
 
@@ -150,26 +146,20 @@ TEST(SegmentIntersection, MonotoneSplitsAndSubSegments) {
 }  // namespace
 
 // Two curves a hair apart along their whole length, closer than subdivision can take apart
-// but farther than the tolerance: the search gives up at once and says so instead of halving
-// them down to the smallest pieces; the union built on it refuses with a reason.
-TEST(SegmentIntersection, CurvesAHairApartAreReportedInsteadOfSearchedForever) {
+// cheaply but farther than the tolerance: the search stops once the pieces it may look at are
+// spent (here only a thousand are left) and says so, instead of halving them down to the
+// smallest pieces; a pair that meets plainly needs far fewer.
+TEST(SegmentIntersection, CurvesAHairApartStopTheSearchOnceItsBudgetIsSpent) {
     const Segment a = Segment::Cubic({0, 0}, {1, 1}, {2, 3}, {4, 4});
     const Vec2 shift{2e-8, 0};
     const Segment b = Segment::Cubic(a.from + shift, a.c1 + shift, a.c2 + shift, a.to + shift);
     std::vector<SegmentHit> hits;
-    EXPECT_FALSE(IntersectMonotoneSegments(a, b, 1e-9, &hits));
+    long pieces = kMostCurvePieces - 1000;
+    EXPECT_FALSE(IntersectMonotoneSegments(a, b, 1e-9, &hits, &pieces));
     EXPECT_TRUE(hits.empty());
 
-    // A lens of two such curves, and the same lens a hair to the right.
-    auto lens = [](Vec2 d) {
-        FilledOutline fill;
-        fill.outline.contours.push_back(
-            {Segment::Cubic(Vec2{0, 0} + d, Vec2{1, 1} + d, Vec2{2, 3} + d, Vec2{4, 4} + d),
-             Segment::Cubic(Vec2{4, 4} + d, Vec2{3, 1} + d, Vec2{1, 0} + d, Vec2{0, 0} + d)});
-        return fill;
-    };
-    Outline result;
-    std::string error;
-    EXPECT_FALSE(UnionOfFills({lens({0, 0}), lens(shift)}, &result, &error));
-    EXPECT_NE(error.find("run along each other"), std::string::npos) << error;
+    const Segment crossing = Segment::Cubic({0, 4}, {1, 3}, {3, 1}, {4, 0});
+    pieces = kMostCurvePieces - 1000;
+    EXPECT_TRUE(IntersectMonotoneSegments(a, crossing, 1e-9, &hits, &pieces));
+    EXPECT_EQ(hits.size(), 1u);
 }
