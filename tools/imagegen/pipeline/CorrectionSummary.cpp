@@ -59,13 +59,14 @@ CorrectionSummary SummarizeCorrection(const CorrectionReport& report, const Outl
                       "the field puts %ld of %ld sampled points on the wrong side of the outline, "
                       "%ld or more of them farther than %g texels from it that stay there with "
                       "every texel at its true distance (of those measured, the farthest %.3g "
-                      "texels, at texel point %.3f, %.3f), found after %d correction passes that "
+                      "texels, at texel point %.3f, %.3f), found after %d correction pass%s that "
                       "gave %d texels their true distance: more than the %ld (1%% of the points "
                       "within 3/16 texel of the outline) allowed, so the shape has detail finer "
                       "than the texels can hold",
                       check.disagreements, check.samples, check.lasting, report.tolerance,
                       check.farthest, check.farthestAt.x, check.farthestAt.y, report.passes,
-                      report.texelsReplaced, AllowedFarWrongPoints(outline));
+                      report.passes == 1 ? "" : "es", report.texelsReplaced,
+                      AllowedFarWrongPoints(outline));
     } else if (check.beyond.empty()) {
         std::snprintf(text, sizeof text,
                       "%ld of %ld sampled points lie on the wrong side of the outline, all within "
@@ -78,12 +79,12 @@ CorrectionSummary SummarizeCorrection(const CorrectionReport& report, const Outl
         std::snprintf(text, sizeof text,
                       "the field puts %ld of %ld sampled points on the wrong side of the outline, "
                       "%zu of them farther than %g texels from it (the farthest %.3g texels, at "
-                      "texel point %.3f, %.3f) after %d correction passes that gave %d texels "
+                      "texel point %.3f, %.3f) after %d correction pass%s that gave %d texels "
                       "their true distance: %.2f%% of the points within 3/16 texel of the "
                       "outline, %s",
                       check.disagreements, check.samples, check.beyond.size(), report.tolerance,
                       check.farthest, check.farthestAt.x, check.farthestAt.y, report.passes,
-                      report.texelsReplaced, 100.0 * share,
+                      report.passes == 1 ? "" : "es", report.texelsReplaced, 100.0 * share,
                       summary.failed ? "more than the 1% allowed: the shape has detail finer than "
                                        "the texels can hold"
                                      : "where detail finer than a texel shows as small notches "
