@@ -211,8 +211,17 @@ void SplitSegment(const Segment& s, double t, Segment* first, Segment* second) {
 }
 
 Bounds HullBounds(const Segment& s) {
+    // Written out rather than looped over Point(k): the union's meeting search takes it for
+    // every pair of pieces it halves.
     Bounds b;
-    for (int k = 0; k < s.PointCount(); ++k) Include(b, s.Point(k));
+    b.min = {std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y)};
+    b.max = {std::max(s.from.x, s.to.x), std::max(s.from.y, s.to.y)};
+    if (s.kind != SegmentKind::kLine) {
+        const Vec2 c2 = s.kind == SegmentKind::kCubic ? s.c2 : s.c1;
+        b.min = {std::min({b.min.x, s.c1.x, c2.x}), std::min({b.min.y, s.c1.y, c2.y})};
+        b.max = {std::max({b.max.x, s.c1.x, c2.x}), std::max({b.max.y, s.c1.y, c2.y})};
+    }
+    b.valid = true;
     return b;
 }
 

@@ -258,32 +258,14 @@ private:
     int Last(int m) const { return Band(m_pieces[m].box.max.*m_across); }
 
     // Where the monotone piece reaches `level`: by the line's equation, or on a curve by
-    // Newton's method kept inside a shrinking bracket.
+    // MonotoneParameterAt.
     double CrossingAt(const Segment& s, double level) const {
         const double a = s.from.*m_across;
         const double b = s.to.*m_across;
         if (s.IsLine()) {
             return s.from.*m_along + (level - a) * (s.to.*m_along - s.from.*m_along) / (b - a);
         }
-        const bool increasing = b > a;
-        double lo = 0.0;
-        double hi = 1.0;
-        double t = (level - a) / (b - a);
-        for (int k = 0; k < 100 && hi - lo > 1e-15; ++k) {
-            const double f = s.PointAt(t).*m_across - level;
-            if ((f <= 0.0) == increasing) {
-                lo = t;
-            } else {
-                hi = t;
-            }
-            if (f == 0.0) break;
-            const double slope = s.TangentAt(t).*m_across;
-            double next = slope != 0.0 ? t - f / slope : 0.5 * (lo + hi);
-            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-            if (next == t) break;
-            t = next;
-        }
-        return s.PointAt(t).*m_along;
+        return s.PointAt(MonotoneParameterAt(s, m_across, level)).*m_along;
     }
 
     const std::vector<Piece>& m_pieces;

@@ -12,20 +12,6 @@ bool BoxesMeet(const Bounds& a, const Bounds& b, double margin) {
            a.min.y <= b.max.y + margin && b.min.y <= a.max.y + margin;
 }
 
-// The box of the segment's defining points, which encloses the curve.
-Bounds Hull(const Segment& s) {
-    Bounds b;
-    b.min = {std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y)};
-    b.max = {std::max(s.from.x, s.to.x), std::max(s.from.y, s.to.y)};
-    if (s.kind != SegmentKind::kLine) {
-        const Vec2 c2 = s.kind == SegmentKind::kCubic ? s.c2 : s.c1;
-        b.min = {std::min({b.min.x, s.c1.x, c2.x}), std::min({b.min.y, s.c1.y, c2.y})};
-        b.max = {std::max({b.max.x, s.c1.x, c2.x}), std::max({b.max.y, s.c1.y, c2.y})};
-    }
-    b.valid = true;
-    return b;
-}
-
 double Size(const Bounds& b) {
     return std::max(b.Width(), b.Height());
 }
@@ -119,29 +105,8 @@ ClosestPoint NearestOnMonotone(const Segment& s, Vec2 p) {
     if (s.IsLine()) return ClosestPointOnSegment(s, p);
     const Vec2 chord = s.to - s.from;
     const double Vec2::*axis = std::fabs(chord.x) >= std::fabs(chord.y) ? &Vec2::x : &Vec2::y;
-    // The dominant coordinate is monotone: Newton's method inside a shrinking bracket.
-    const double a = s.from.*axis;
-    const double b = s.to.*axis;
-    if (a == b) return ClosestPointOnSegment(s, p);
-    const double target = std::clamp(p.*axis, std::min(a, b), std::max(a, b));
-    const bool increasing = b > a;
-    double lo = 0.0;
-    double hi = 1.0;
-    double t = (target - a) / (b - a);
-    for (int k = 0; k < 100 && hi - lo > 1e-15; ++k) {
-        const double f = s.PointAt(t).*axis - target;
-        if (f == 0.0) break;
-        if ((f < 0.0) == increasing) {
-            lo = t;
-        } else {
-            hi = t;
-        }
-        const double slope = s.TangentAt(t).*axis;
-        double next = slope != 0.0 ? t - f / slope : 0.5 * (lo + hi);
-        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        if (std::fabs(next - t) < 1e-15) break;
-        t = next;
-    }
+    if (s.from.*axis == s.to.*axis) return ClosestPointOnSegment(s, p);
+    double t = MonotoneParameterAt(s, axis, p.*axis);
     for (int step = 0; step < 4; ++step) {
         const Vec2 offset = s.PointAt(t) - p;
         const Vec2 d1 = s.TangentAt(t);
@@ -156,8 +121,8 @@ ClosestPoint NearestOnMonotone(const Segment& s, Vec2 p) {
 // curves coincide between them, the segments share that stretch and its two ends are reported.
 bool SharedStretch(const Segment& a, const Segment& b, double tolerance,
                    std::vector<SegmentHit>* hits) {
-    const Bounds boxA = Hull(a);
-    const Bounds boxB = Hull(b);
+    const Bounds boxA = HullBounds(a);
+    const Bounds boxB = HullBounds(b);
     SegmentHit found[4];
     Vec2 where[4];
     int count = 0;
@@ -429,8 +394,8 @@ bool ShareAnEnd(const Segment& a, const Segment& b) {
 void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, const Segment& b,
                  double b0, double b1, int depth) {
     if (++*pair.pieces > pair.budget) return;
-    const Bounds boxA = Hull(a);
-    const Bounds boxB = Hull(b);
+    const Bounds boxA = HullBounds(a);
+    const Bounds boxB = HullBounds(b);
     if (!BoxesMeet(boxA, boxB, pair.tolerance)) return;
     // Pieces that only touch at a shared end meet nowhere else.
     if (ShareAnEnd(a, b) && HullsApart(a, b, -pair.tolerance)) {
@@ -480,10 +445,36 @@ void CurvePieces(const CurvePair& pair, const Segment& a, double a0, double a1, 
 
 }  // namespace
 
+double MonotoneParameterAt(const Segment& s, const double Vec2::*axis, double level) {
+    const double a = s.from.*axis;
+    const double b = s.to.*axis;
+    if (a == b) return 0.0;
+    const double target = std::clamp(level, std::min(a, b), std::max(a, b));
+    const bool increasing = b > a;
+    double lo = 0.0;
+    double hi = 1.0;
+    double t = (target - a) / (b - a);
+    for (int k = 0; k < 100 && hi - lo > 1e-15; ++k) {
+        const double f = s.PointAt(t).*axis - target;
+        if (f == 0.0) break;
+        if ((f < 0.0) == increasing) {
+            lo = t;
+        } else {
+            hi = t;
+        }
+        const double slope = s.TangentAt(t).*axis;
+        double next = slope != 0.0 ? t - f / slope : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::fabs(next - t) < 1e-15) break;
+        t = next;
+    }
+    return t;
+}
+
 bool IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolerance,
                                std::vector<SegmentHit>* hits, long* pieces) {
     const size_t start = hits->size();
-    if (!BoxesMeet(Hull(a), Hull(b), tolerance)) return true;
+    if (!BoxesMeet(HullBounds(a), HullBounds(b), tolerance)) return true;
     if (SharedStretch(a, b, tolerance, hits)) return true;
     if (a.IsLine() && b.IsLine()) {
         LineWithLine(a, b, tolerance, hits);
@@ -492,8 +483,8 @@ bool IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolera
     } else if (b.IsLine()) {
         LineWithCurve(b, a, false, tolerance, hits);
     } else {
-        const double leafA = std::max(1e-2 * Size(Hull(a)), 64.0 * tolerance);
-        const double leafB = std::max(1e-2 * Size(Hull(b)), 64.0 * tolerance);
+        const double leafA = std::max(1e-2 * Size(HullBounds(a)), 64.0 * tolerance);
+        const double leafB = std::max(1e-2 * Size(HullBounds(b)), 64.0 * tolerance);
         long own = 0;
         long* count = pieces ? pieces : &own;
         const CurvePair pair{a,    b,     tolerance,       leafA, leafB, 64.0 * tolerance,

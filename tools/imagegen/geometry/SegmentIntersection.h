@@ -33,6 +33,10 @@ bool IntersectMonotoneSegments(const Segment& a, const Segment& b, double tolera
 // that share one count: about ten seconds of work.
 constexpr long kMostCurvePieces = 1L << 26;
 
+// The parameter at which a segment monotone along `axis` (&Vec2::x or &Vec2::y) reaches
+// `level`, clamped to the range of its ends: Newton's method kept inside a shrinking bracket.
+double MonotoneParameterAt(const Segment& s, const double Vec2::*axis, double level);
+
 // Parameters inside (0, 1) where the segment's x or y has an extremum, ascending, without
 // repeats; splitting there leaves pieces monotone in both coordinates. Returns how many (at most
 // 4). Rounding noise in the leading coefficient does not hide an extremum.

@@ -2,18 +2,12 @@
 
 #include <cctype>
 
+#include "tools/imagegen/svg/SvgSpace.h"
+
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 std::string Trim(std::string_view s) {
-    size_t a = 0;
-    size_t b = s.size();
-    while (a < b && IsSpace(s[a])) ++a;
-    while (b > a && IsSpace(s[b - 1])) --b;
-    return std::string(s.substr(a, b - a));
+    return std::string(TrimSvgSpace(s));
 }
 
 std::string Lower(std::string s) {
@@ -114,9 +108,9 @@ bool CssSelector::Matches(std::string_view localName, std::string_view elementId
         bool found = false;
         size_t p = 0;
         while (p < classList.size() && !found) {
-            while (p < classList.size() && IsSpace(classList[p])) ++p;
+            while (p < classList.size() && IsSvgSpace(classList[p])) ++p;
             const size_t start = p;
-            while (p < classList.size() && !IsSpace(classList[p])) ++p;
+            while (p < classList.size() && !IsSvgSpace(classList[p])) ++p;
             found = classList.substr(start, p - start) == wanted;
         }
         if (!found) return false;

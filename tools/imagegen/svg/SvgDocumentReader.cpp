@@ -17,6 +17,7 @@
 #include "tools/imagegen/svg/Gunzip.h"
 #include "tools/imagegen/svg/SvgPathReader.h"
 #include "tools/imagegen/svg/SvgShapes.h"
+#include "tools/imagegen/svg/SvgSpace.h"
 #include "tools/imagegen/svg/SvgTransformReader.h"
 #include "tools/imagegen/svg/XmlDocument.h"
 

@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "tools/imagegen/geometry/Arc.h"
+#include "tools/imagegen/svg/SvgSpace.h"
 
 namespace {
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -267,7 +264,7 @@ private:
     }
 
     void SkipSpace() {
-        while (m_pos < m_data.size() && IsSpace(m_data[m_pos])) ++m_pos;
+        while (m_pos < m_data.size() && IsSvgSpace(m_data[m_pos])) ++m_pos;
     }
 
     // Skips whitespace with at most one comma in it; says whether there was a comma.

@@ -3,12 +3,9 @@
 #include <cctype>
 
 #include "tools/imagegen/svg/SvgPathReader.h"
+#include "tools/imagegen/svg/SvgSpace.h"
 
 namespace {
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
 
 struct Form {
     const char* name;
@@ -43,7 +40,7 @@ bool ReadSvgTransform(std::string_view text, Affine2* map, size_t* errorOffset,
         return false;
     };
     auto skipSpace = [&](size_t* p) {
-        while (*p < text.size() && IsSpace(text[*p])) ++*p;
+        while (*p < text.size() && IsSvgSpace(text[*p])) ++*p;
     };
     size_t p = 0;
     bool first = true;

@@ -6,16 +6,7 @@
 #include <cstdlib>
 
 #include "tools/imagegen/svg/SvgPathReader.h"
-
-bool IsSvgSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-std::string_view TrimSvgSpace(std::string_view s) {
-    while (!s.empty() && IsSvgSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSvgSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
+#include "tools/imagegen/svg/SvgSpace.h"
 
 namespace {
 

@@ -8,12 +8,6 @@
 
 #include "tools/imagegen/geometry/Transform.h"
 
-// XML's white space: space, tab, line feed, carriage return (and form feed).
-bool IsSvgSpace(char c);
-
-// The text without the white space at its ends.
-std::string_view TrimSvgSpace(std::string_view s);
-
 // A length in user units: a number with no unit, px, pt, pc, mm, cm, in, em or ex (at the
 // default font size of 16 px), or a percentage of `percentBase`. False when it is none of
 // these.
