@@ -10,6 +10,7 @@
 
 #include "assets/DistanceFieldEncoding.h"
 #include "tests/tools/ToolTestSupport.h"
+#include "tests/tools/imagegen/OutlineFixtures.h"
 #include "tools/imagegen/field/DistanceField.h"
 #include "tools/imagegen/field/FieldCorrection.h"
 #include "tools/imagegen/field/FieldSignCheck.h"
@@ -23,19 +24,6 @@ namespace {
 
 int Channels(ChannelMask mask) {
     return static_cast<int>(std::bitset<3>(mask).count());
-}
-
-Outline Polygon(std::initializer_list<Vec2> points) {
-    OutlineBuilder b;
-    bool first = true;
-    for (Vec2 p : points) {
-        if (first)
-            b.MoveTo(p);
-        else
-            b.LineTo(p);
-        first = false;
-    }
-    return b.Finish();
 }
 
 // A drop: one sharp corner at (10, 20), the rest one smooth curve.

@@ -4,26 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/tools/imagegen/OutlineFixtures.h"
 #include "tools/imagegen/geometry/TestShapes.h"
 #include "tools/imagegen/geometry/Winding.h"
 
 namespace {
-
-Outline Path(std::initializer_list<std::initializer_list<Vec2>> contours) {
-    OutlineBuilder b;
-    for (const auto& points : contours) {
-        bool first = true;
-        for (Vec2 p : points) {
-            if (first) {
-                b.MoveTo(p);
-            } else {
-                b.LineTo(p);
-            }
-            first = false;
-        }
-    }
-    return b.Finish();
-}
 
 TEST(BoxClip, KeepsTheWindingInsideTheBoxAndNothingOutside) {
     struct Case {
@@ -35,9 +20,9 @@ TEST(BoxClip, KeepsTheWindingInsideTheBoxAndNothingOutside) {
     // bow tie crossing itself, and the test circle of quadratic curves.
     const Case cases[] = {
         {"nested squares",
-         Path({{{0, 0}, {40, 0}, {40, 40}, {0, 40}}, {{10, 10}, {30, 10}, {30, 30}, {10, 30}}}),
+         Polygons({{{0, 0}, {40, 0}, {40, 40}, {0, 40}}, {{10, 10}, {30, 10}, {30, 30}, {10, 30}}}),
          {{20, -5}, {50, 25}, true}},
-        {"bow tie", Path({{{0, 0}, {40, 40}, {40, 0}, {0, 40}}}), {{5, 5}, {35, 15}, true}},
+        {"bow tie", Polygons({{{0, 0}, {40, 40}, {40, 0}, {0, 40}}}), {{5, 5}, {35, 15}, true}},
         {"circle", TestCircle(), {{0, 0}, {32, 100}, true}},
         {"box inside", TestCircle(), {{25, 25}, {30, 30}, true}},
         {"box outside", TestCircle(), {{100, 0}, {110, 10}, true}},

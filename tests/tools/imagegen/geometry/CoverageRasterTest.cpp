@@ -5,29 +5,10 @@
 #include <cmath>
 #include <numeric>
 
+#include "tests/tools/imagegen/OutlineFixtures.h"
 #include "tools/imagegen/geometry/TestShapes.h"
 
 namespace {
-
-Outline Rectangle(Vec2 min, Vec2 max, bool reversed = false) {
-    OutlineBuilder b;
-    b.MoveTo(min);
-    if (reversed) {
-        b.LineTo({min.x, max.y});
-        b.LineTo(max);
-        b.LineTo({max.x, min.y});
-    } else {
-        b.LineTo({max.x, min.y});
-        b.LineTo(max);
-        b.LineTo({min.x, max.y});
-    }
-    return b.Finish();
-}
-
-Outline Join(Outline a, const Outline& b) {
-    a.contours.insert(a.contours.end(), b.contours.begin(), b.contours.end());
-    return a;
-}
 
 double Sum(const std::vector<double>& v) {
     return std::accumulate(v.begin(), v.end(), 0.0);

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "tests/tools/imagegen/OutlineFixtures.h"
 #include "tools/imagegen/field/EdgeColoring.h"
 #include "tools/imagegen/field/FieldEncoding.h"
 #include "tools/imagegen/geometry/CoverageRaster.h"
@@ -16,18 +17,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-Outline Polygon(const std::vector<Vec2>& points) {
-    OutlineBuilder b;
-    b.MoveTo(points.front());
-    for (size_t k = 1; k < points.size(); ++k) b.LineTo(points[k]);
-    return b.Finish();
-}
-
-Outline Rectangle(Vec2 min, Vec2 max, bool reversed = false) {
-    if (reversed) return Polygon({min, {min.x, max.y}, max, {max.x, min.y}});
-    return Polygon({min, {max.x, min.y}, max, {min.x, max.y}});
-}
 
 // A circle of `arcs` cubic arcs, counter-clockwise in x-right, y-up terms; with 32 arcs it
 // departs from the true circle by about 1e-9 of its radius.
@@ -291,11 +280,6 @@ TEST(RegionUnion, SelfIntersectingContours) {
             << k.name;
         ExpectBoundaryOnly(result, {k.fill});
     }
-}
-
-Outline Join(Outline a, const Outline& b) {
-    a.contours.insert(a.contours.end(), b.contours.begin(), b.contours.end());
-    return a;
 }
 
 // Meetings that are not plain crossings: curves that coincide, touch, or meet at one point in
