@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/DistanceFieldEncoding.h"
+#include "tools/common/CommandLine.h"
 #include "tools/imagegen/pipeline/CorrectionSummary.h"
 #include "tools/imagegen/pipeline/ImageAssets.h"
 #include "tools/imagegen/pipeline/ShapeSource.h"
@@ -61,11 +62,9 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (std::strcmp(argv[k], "--out-dir") == 0) {
-            if (k + 1 >= argc) {
-                std::fprintf(stderr, "dfimagegen: --out-dir needs a value\n");
-                return 2;
-            }
-            outDir = argv[++k];
+            const char* value = OptionValue("dfimagegen", argc, argv, &k);
+            if (!value) return 2;
+            outDir = value;
             continue;
         }
         if (std::strcmp(argv[k], "--reference-files") == 0) {
@@ -101,9 +100,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "dfimagegen: %s\n", error.c_str());
                 return 2;
             case ParseResult::kNotShapeOption:
-                std::fprintf(stderr, "dfimagegen: unknown argument '%s'\n", argv[k]);
-                PrintUsage(stderr);
-                return 2;
+                return RefuseArgument("dfimagegen", argv[k], PrintUsage);
         }
     }
     if (outDir.empty()) {
